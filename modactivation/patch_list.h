@@ -1,0 +1,34 @@
+// The patch list: the game's plain-text file "patch" naming one mod archive per line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace modactivation {
+
+// One line of the list, kept as the file's bytes: never trimmed, never transcoded.
+using Entry = std::string;
+// In file order, unsorted, duplicates allowed.
+using EntryList = std::vector<Entry>;
+
+// The list is always this name in the working directory.
+inline constexpr const char* PatchFileName = "patch";
+
+// Lines end at CR LF, a lone CR or a lone LF; the first NUL ends the text.
+// A line break at the very end adds no empty entry.
+EntryList splitEntries(std::string_view bytes);
+
+// The entries joined by CR LF, with no line break after the last.
+std::string joinEntries(const EntryList& entries);
+
+// True when "patch" exists, can be queried and is not a directory.
+bool patchListExists();
+
+// Replaces `entries` with the list's entries; on failure throws and leaves them as they were.
+void readPatchList(EntryList& entries);
+
+// Replaces the list with `entries` in one atomic step; on failure throws and the old list stays.
+void writePatchList(const EntryList& entries);
+
+}  // namespace modactivation

@@ -1,0 +1,128 @@
+// The start-up load and the save, on a real list in a temporary folder.
+#include "mod_selection.h"
+#include "temp_folder.h"
+#include "unprivileged.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+
+using modactivation::EntryList;
+using modactivation::ModTicks;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ModTicks None{false, false, false};
+constexpr ModTicks All{true, true, true};
+constexpr ModTicks Multiplayer{true, false, false};
+constexpr ModTicks Realistic{false, true, false};
+constexpr ModTicks Boom{false, false, true};
+
+}  // namespace
+
+// What the window holds between its events, driven as the window drives it.
+class Selection : public InTempFolder {
+protected:
+    modactivation::StartUpResult load() { return modactivation::loadStartUpList(lines_, found_, read_); }
+    std::string_view save(const ModTicks& ticks) { return modactivation::saveTickedMods(lines_, found_, read_, ticks); }
+
+    EntryList lines_{"left over"};
+    bool found_ = true;
+    bool read_ = true;
+};
+
+struct SaveCase {
+    const char* name;
+    std::optional<std::string> before;  // no value: no list at start-up
+    ModTicks ticksFound;
+    ModTicks ticksSaved;
+    std::string after;
+    friend void PrintTo(const SaveCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class LoadThenSave : public Selection, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(LoadThenSave, TicksTheListedModsAndWritesTheBaseThenTheTickedArchives) {
+    const auto& example = GetParam();
+    if (example.before) writeBytes("patch", *example.before);
+    const auto loaded = load();
+    EXPECT_EQ(loaded.ticks, example.ticksFound);
+    EXPECT_EQ(loaded.message, example.before ? "" : "Файл patch не существует");
+    EXPECT_EQ(save(example.ticksSaved), "Готово!");
+    EXPECT_EQ(readBytes("patch"), example.after);
+    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, LoadThenSave, ::testing::Values(
+    SaveCase{"Absent", std::nullopt, None, None, "patch1.bfs"},
+    SaveCase{"AbsentTicked", std::nullopt, None, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
+    SaveCase{"Unchanged", "patch1.bfs\r\nBOOMmod.bfs", Boom, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
+    SaveCase{"Unticked", "patch1.bfs\r\nBOOMmod.bfs", Boom, None, "patch1.bfs"},
+    SaveCase{"NoDefaultAdded", "a.bfs\nb.bfs\n", None, Realistic, "a.bfs\r\nb.bfs\r\nRealistic_dynamic_objects.bfs"},
+    SaveCase{"ArchivesMoveBehindInTableOrder",
+             "BOOMmod.bfs\r\nx.bfs\r\nmultiplayeroptions.bfs\r\n\r\nRealistic_dynamic_objects.bfs\r\ny.bfs",
+             All, All, "x.bfs\r\n\r\ny.bfs\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
+    SaveCase{"DuplicateWrittenOnce", "multiplayeroptions.bfs\r\na.bfs\r\nmultiplayeroptions.bfs", Multiplayer,
+             Multiplayer, "a.bfs\r\nmultiplayeroptions.bfs"},
+    SaveCase{"OtherCaseAndBlanksAreOtherEntries", "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs",
+             None, Boom, "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs\r\nBOOMmod.bfs"},
+    SaveCase{"OnlyKnownArchivesAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", ModTicks{true, false, true}, None, ""},
+    SaveCase{"EmptyList", "", None, Realistic, "Realistic_dynamic_objects.bfs"},
+    SaveCase{"OnlyAnEmptyEntry", "\r\n", None, Boom, "\r\nBOOMmod.bfs"},
+    SaveCase{"NulEndsTheList", std::string("a.bfs\r\nBOOMmod.bfs\0multiplayeroptions.bfs", 41), Boom, Boom,
+             "a.bfs\r\nBOOMmod.bfs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selection, AbsentListKeepsItsDefaultBaseAfterTheFirstSaveCreatedIt) {
+    EXPECT_EQ(load().message, "Файл patch не существует");
+    EXPECT_FALSE(found_);
+    save(Realistic);
+    writeBytes("patch", "somebody else's.bfs");
+    save(Boom);
+    EXPECT_EQ(readBytes("patch"), "patch1.bfs\r\nBOOMmod.bfs");
+}
+
+TEST_F(Selection, SavingTwiceWritesTheSameListTwice) {
+    writeBytes("patch", "BOOMmod.bfs\r\na.bfs");
+    load();
+    EXPECT_EQ(save(Boom), "Готово!");
+    EXPECT_EQ(save(Boom), "Готово!");
+    EXPECT_EQ(readBytes("patch"), "a.bfs\r\nBOOMmod.bfs");
+    EXPECT_THAT(lines_, ::testing::ElementsAre("a.bfs"));
+}
+
+TEST_F(Selection, FailedSaveKeepsTheBaseForTheNextPress) {
+    writeBytes("patch", "a.bfs\r\nBOOMmod.bfs");
+    load();
+    fs::permissions("patch", fs::perms(0444));
+    EXPECT_THROW(save(All), std::runtime_error);
+    EXPECT_THAT(lines_, ::testing::ElementsAre("a.bfs"));
+    EXPECT_EQ(readBytes("patch"), "a.bfs\r\nBOOMmod.bfs");
+    fs::permissions("patch", fs::perms(0644));
+    save(Multiplayer);
+    EXPECT_EQ(readBytes("patch"), "a.bfs\r\nmultiplayeroptions.bfs");
+}
+
+TEST_F(Selection, UnreadableListIsReportedAndNeverOverwritten) {
+    writeBytes("patch", "BOOMmod.bfs");
+    fs::permissions("patch", fs::perms::owner_write);
+    fs::permissions(folder_, fs::perms(0777));
+    {
+        Unprivileged unprivileged;
+        EXPECT_THROW(load(), std::runtime_error);
+    }
+    EXPECT_TRUE(found_);
+    EXPECT_TRUE(lines_.empty());
+    try {
+        save(Boom);
+        FAIL() << "a list that was never read was overwritten";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"patch\" could not be read"));
+    }
+    EXPECT_EQ(readBytes("patch"), "BOOMmod.bfs");
+    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+}
