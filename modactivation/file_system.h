@@ -1,6 +1,7 @@
 // The few operating-system calls the patch list needs; one implementation per platform.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,14 @@ std::string readWholeFile(const char* name);
 // a new file is written beside it, flushed to disk and moved over it. A read-only file or a
 // directory under that name refuses. Throws std::runtime_error naming the file and the reason.
 void replaceFile(const char* name, std::string_view bytes);
+
+// The steps of a save that can fail, in order. Tests make one of them fail to prove that the old
+// list survives whatever goes wrong.
+enum class SaveStep { Create, Write, Flush, Close, Rename };
+
+// Asked before each step of a save: returns the system error code that step is to fail with,
+// or 0 to let it run. Unset (the default), no step is made to fail.
+using SaveFaultHook = std::function<int(SaveStep)>;
+void setSaveFaultHook(SaveFaultHook hook);
 
 }  // namespace modactivation::file_system

@@ -1,5 +1,6 @@
 // The patch list's system calls on POSIX systems (Linux, the Steam Deck).
 #include "file_system.h"
+#include "save_faults.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,8 @@
 namespace modactivation::file_system {
 
 namespace {
+
+constexpr const char* SaveFailed = "Cannot save file";
 
 [[noreturn]] void fail(const char* what, const char* name, const std::string& reason) {
     throw std::runtime_error(std::string(what) + " \"" + name + "\": " + reason);
@@ -57,7 +60,7 @@ std::string followLinks(const char* name) {
         std::string next(target, static_cast<std::size_t>(length));
         path = next.front() == '/' ? next : directoryOf(path) + "/" + next;
     }
-    fail("Cannot save file", name, ELOOP);
+    fail(SaveFailed, name, ELOOP);
 }
 
 mode_t creationMode() {
@@ -69,17 +72,31 @@ mode_t creationMode() {
 // Root may write anything and rename over anything, so the file's own mode has to be asked:
 // a list without any write permission bit is read-only for everybody, as it is for the game.
 void refuseUnwritable(const std::string& path, const struct stat& info, const char* name) {
-    if (S_ISDIR(info.st_mode)) fail("Cannot save file", name, EISDIR);
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail("Cannot save file", name, "The file is read-only");
+    if (S_ISDIR(info.st_mode)) fail(SaveFailed, name, EISDIR);
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail(SaveFailed, name, "The file is read-only");
     // Replacing needs only the folder's permission; writing in place would need the file's.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail("Cannot save file", name, errno);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail(SaveFailed, name, errno);
+}
+
+// One system call of a save, which returns -1 with errno set when it fails (or when a test
+// makes it fail).
+template <class Call>
+auto runStep(SaveStep step, const char* name, Call call) {
+    if (const int fault = injectedFault(step)) fail(SaveFailed, name, fault);
+    const auto result = call();
+    if (result < 0) fail(SaveFailed, name, errno);
+    return result;
 }
 
 void writeAll(int fd, std::string_view bytes, const char* name) {
     while (!bytes.empty()) {
-        const auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) fail("Cannot save file", name, written < 0 ? errno : ENOSPC);
+        const auto written = runStep(SaveStep::Write, name, [&] {
+            ssize_t count;
+            do count = ::write(fd, bytes.data(), bytes.size());
+            while (count < 0 && errno == EINTR);
+            if (count == 0) errno = ENOSPC;
+            return count == 0 ? -1 : count;
+        });
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
@@ -114,17 +131,17 @@ void replaceFile(const char* name, std::string_view bytes) {
     if (exists) refuseUnwritable(path, old, name);
 
     std::string temporary = directoryOf(path) + "/" + name + ".tmp-XXXXXX";
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) fail("Cannot save file", name, errno);
+    Descriptor file(runStep(SaveStep::Create, name, [&] { return ::mkostemp(temporary.data(), O_CLOEXEC); }));
     try {
-        if (::fchmod(file.get(), exists ? old.st_mode & 07777 : creationMode()) != 0) fail("Cannot save file", name, errno);
+        if (::fchmod(file.get(), exists ? old.st_mode & 07777 : creationMode()) != 0) fail(SaveFailed, name, errno);
         // Best effort: a list saved by root for a player should stay the player's.
-        if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) (void)::fchown(file.get(), old.st_uid, old.st_gid);
+        if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+            (void)::fchown(file.get(), old.st_uid, old.st_gid);
         writeAll(file.get(), bytes, name);
-        // Never retried: after a failed fsync the kernel may have dropped the dirty pages.
-        if (::fsync(file.get()) != 0) fail("Cannot save file", name, errno);
-        if (file.close() != 0) fail("Cannot save file", name, errno);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) fail("Cannot save file", name, errno);
+        // Never retried: after a failed fsync the kernel may have dropped the unwritten pages.
+        runStep(SaveStep::Flush, name, [&] { return ::fsync(file.get()); });
+        runStep(SaveStep::Close, name, [&] { return file.close(); });
+        runStep(SaveStep::Rename, name, [&] { return ::rename(temporary.c_str(), path.c_str()); });
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;

@@ -1,4 +1,5 @@
 // The list file on a real file system: presence, reading, the atomic save and its failures.
+#include "file_system.h"
 #include "patch_list.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
@@ -168,4 +169,17 @@ TEST_F(RefusedSave, FullDiskAtAnyPointOfTheNewFile) {
     }
     modactivation::writePatchList({"new.bfs"});
     EXPECT_EQ(readBytes("patch"), "new.bfs");
+}
+
+TEST_F(RefusedSave, FailureAtEachStepOfTheSave) {
+    using modactivation::file_system::SaveStep;
+    writeBytes("patch", OldList);
+    for (const auto failing : {SaveStep::Create, SaveStep::Write, SaveStep::Flush, SaveStep::Close, SaveStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        modactivation::file_system::setSaveFaultHook([failing](SaveStep step) { return step == failing ? EIO : 0; });
+        expectRefused("Input/output error");
+        modactivation::file_system::setSaveFaultHook(nullptr);
+        EXPECT_EQ(readBytes("patch"), OldList);
+        EXPECT_THAT(folderContents(), ElementsAre("patch"));
+    }
 }
