@@ -61,6 +61,8 @@ public:
 
 protected:
     explicit TControl(std::unique_ptr<Impl> impl);
+    // The form creates its controls through the controls' inherited constructors.
+    friend class TForm;
 
 private:
     std::unique_ptr<Impl> impl_;
