@@ -1,0 +1,174 @@
+// The patch list's system calls on Windows (and under Wine), through the Unicode file API.
+#include "file_system.h"
+#include "save_faults.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace modactivation::file_system {
+
+namespace {
+
+constexpr const char* SaveFailed = "Cannot save file";
+
+std::wstring widen(const char* text) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? static_cast<std::size_t>(length) : 1u, L'\0');
+    if (length > 0) ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    wide.pop_back();  // the terminator the conversion counted
+    return wide;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
+    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// The system's own text for `error`, without the line break and full stop it ends with: the
+// error report adds its own full stop.
+std::string systemMessage(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length > 0 ? narrow(buffer, static_cast<int>(length)) : std::string();
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    if (text.empty()) text = "system error " + std::to_string(error);
+    return text;
+}
+
+[[noreturn]] void fail(const char* what, const char* name, const std::string& reason) {
+    throw std::runtime_error(std::string(what) + " \"" + name + "\": " + reason);
+}
+
+[[noreturn]] void fail(const char* what, const char* name, DWORD error) {
+    fail(what, name, systemMessage(error));
+}
+
+// Closes a handle on every path out; an explicit close() reports its own error.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    BOOL close() { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)); }
+
+private:
+    HANDLE handle_;
+};
+
+// One system call of a save, which returns FALSE with the last error set when it fails (or
+// when a test makes it fail).
+template <class Call>
+void runStep(SaveStep step, const char* name, Call call) {
+    if (const int fault = injectedFault(step)) fail(SaveFailed, name, static_cast<DWORD>(fault));
+    if (!call()) fail(SaveFailed, name, ::GetLastError());
+}
+
+void writeAll(HANDLE file, std::string_view bytes, const char* name) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        runStep(SaveStep::Write, name, [&] {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+            // A full disk can report success for a write that wrote nothing.
+            if (written == 0) ::SetLastError(ERROR_DISK_FULL);
+            return written != 0;
+        });
+        bytes.remove_prefix(written);
+    }
+}
+
+// A fresh name beside the list, created here so that nobody else can have it.
+Handle createBeside(const std::wstring& list, std::wstring& temporary, const char* name) {
+    static unsigned attempt = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        temporary = list + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++attempt);
+        Handle file(INVALID_HANDLE_VALUE);
+        runStep(SaveStep::Create, name, [&] {
+            file = Handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+            return file.valid() || ::GetLastError() == ERROR_FILE_EXISTS;
+        });
+        if (file.valid()) return file;
+    }
+    fail(SaveFailed, name, ERROR_FILE_EXISTS);
+}
+
+}  // namespace
+
+bool isExistingFile(const char* name) {
+    const DWORD attributes = ::GetFileAttributesW(widen(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string readWholeFile(const char* name) {
+    // Read sharing only: a program writing the list at the same time is kept out.
+    Handle file(::CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) fail("Cannot open file", name, ::GetLastError());
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    char chunk[1 << 16];
+    for (;;) {
+        DWORD count = 0;
+        if (!::ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr)) fail("Cannot read file", name, ::GetLastError());
+        if (count == 0) return bytes;
+        bytes.append(chunk, count);
+    }
+}
+
+void replaceFile(const char* name, std::string_view bytes) {
+    const std::wstring list = widen(name);
+    // Wine's move replaces a read-only file, and a move would put a file in place of a folder's
+    // name on some systems: both are refused here, before anything is written.
+    const DWORD attributes = ::GetFileAttributesW(list.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) fail(SaveFailed, name, "A folder has this name");
+        if (attributes & FILE_ATTRIBUTE_READONLY) fail(SaveFailed, name, "The file is read-only");
+    }
+
+    std::wstring temporary;
+    Handle file = createBeside(list, temporary, name);
+    try {
+        writeAll(file.get(), bytes, name);
+        runStep(SaveStep::Flush, name, [&] { return ::FlushFileBuffers(file.get()); });
+        runStep(SaveStep::Close, name, [&] { return file.close(); });
+        // Not ReplaceFileW: under Wine it is not atomic, and on Windows one of its failures
+        // leaves no file under either name.
+        if (const int fault = injectedFault(SaveStep::Rename)) fail(SaveFailed, name, static_cast<DWORD>(fault));
+        if (!::MoveFileExW(temporary.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            // Wine gives no reason when another program holds the list open.
+            if (error == ERROR_SUCCESS)
+                fail(SaveFailed, name, "The system refused to replace it; is it open in another program?");
+            fail(SaveFailed, name, error);
+        }
+    } catch (...) {
+        if (file.valid()) file.close();
+        ::DeleteFileW(temporary.c_str());
+        throw;
+    }
+}
+
+}  // namespace modactivation::file_system

@@ -1,0 +1,99 @@
+// The form on Win32: a fixed-size top-level window with a close box only, scaled from its 96-ppi
+// design once, at creation.
+#include "native.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+
+constexpr const wchar_t* FormClass = L"TrulvaneForm";
+constexpr DWORD FormStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
+
+TForm* formOf(HWND window) { return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        break;
+    }
+    case WM_COMMAND: {
+        // Only a click of one of our buttons; Enter and Esc send IDOK and IDCANCEL with no
+        // control, and the OK button is neither the default nor the cancel button.
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (control && HIWORD(wParam) == BN_CLICKED) {
+            auto* button = dynamic_cast<TButton*>(reinterpret_cast<TObject*>(::GetWindowLongPtrW(control, GWLP_USERDATA)));
+            if (button) Application.Dispatch(button->OnClick, button);
+        }
+        return 0;
+    }
+    case WM_DESTROY: {
+        TForm* form = formOf(window);
+        if (form) form->impl().handle = nullptr;
+        if (form && form == Application.MainForm()) ::PostQuitMessage(0);
+        return 0;
+    }
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void registerFormClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW formClass{};
+        formClass.cbSize = sizeof formClass;
+        formClass.lpfnWndProc = formProcedure;
+        formClass.hInstance = ::GetModuleHandleW(nullptr);
+        formClass.hIcon = ::LoadIconW(formClass.hInstance, L"MAINICON");
+        formClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        formClass.lpszClassName = FormClass;
+        return ::RegisterClassExW(&formClass) != 0;
+    }();
+    if (!registered) throw std::runtime_error("Cannot register the window class");
+}
+
+}  // namespace
+
+TForm::Impl::~Impl() {
+    if (handle) ::DestroyWindow(handle);
+    if (font) ::DeleteObject(font);
+}
+
+TForm::TForm(const FormProperties& properties) : impl_(std::make_unique<Impl>()) {
+    registerFormClass();
+    Impl& form = *impl_;
+    form.dpi = win32::screenDpi();
+    const auto scale = [&form](int pixels) { return win32::scaled(pixels, form.dpi); };
+
+    RECT outer{0, 0, scale(properties.clientWidth), scale(properties.clientHeight)};
+    ::AdjustWindowRectEx(&outer, FormStyle, FALSE, FormExStyle);
+    form.handle = ::CreateWindowExW(FormExStyle, FormClass, win32::widen(properties.caption).c_str(), FormStyle,
+                                    scale(properties.left), scale(properties.top), outer.right - outer.left,
+                                    outer.bottom - outer.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!form.handle) throw std::runtime_error("Cannot create the window");
+
+    form.font = ::CreateFontW(scale(properties.font.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              win32::widen(properties.font.name).c_str());
+}
+
+TForm::~TForm() = default;
+
+void TForm::Show() {
+    HWND window = impl_->handle;
+    if (!window || ::IsWindowVisible(window)) return;
+    ::ShowWindow(window, SW_SHOWNORMAL);
+    ::UpdateWindow(window);
+    // Keyboard focus starts on the first control in the keyboard order.
+    if (HWND first = ::GetNextDlgTabItem(window, nullptr, FALSE)) ::SetFocus(first);
+}
+
+void TForm::Close() {
+    if (impl_->handle) ::PostMessageW(impl_->handle, WM_CLOSE, 0, 0);
+}
+
+}  // namespace ui

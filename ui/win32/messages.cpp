@@ -1,0 +1,17 @@
+// Modal messages on Win32: the plain message and the standard error report, as system message boxes.
+#include "native.h"
+
+namespace ui {
+
+namespace {
+void showBox(std::string_view text, UINT icon) {
+    ::MessageBoxW(win32::messageOwner(), win32::widen(text).c_str(), win32::widen(Application.Title).c_str(),
+                  MB_OK | icon | MB_SETFOREGROUND);
+}
+}  // namespace
+
+void ShowMessage(std::string_view text) { showBox(text, 0); }
+
+void TApplication::ShowException(const std::exception& error) { showBox(ErrorReportText(error.what()), MB_ICONERROR); }
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+// What the Win32 backend's files share: the window state behind forms.h, text conversion and
+// the scaling of the 96-ppi design.
+#pragma once
+
+#include "forms.h"
+
+#include <string>
+#include <string_view>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace ui {
+
+struct TControl::Impl {
+    HWND handle = nullptr;
+};
+
+struct TForm::Impl {
+    HWND handle = nullptr;
+    HFONT font = nullptr;
+    int dpi = 96;
+    int nextControlId = 100;  // clear of IDOK and IDCANCEL, which dialog keys send
+    ~Impl();
+};
+
+namespace win32 {
+
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// The screen's pixels per inch, read once: the window is scaled at creation only.
+int screenDpi();
+int scaled(int designPixels, int dpi);
+
+// The window that message boxes belong to: the main form once it is shown, else none.
+HWND messageOwner();
+
+}  // namespace win32
+}  // namespace ui
