@@ -7,20 +7,20 @@
 
 namespace modactivation {
 
-namespace {
-bool endsEntry(char c) { return c == '\r' || c == '\n'; }
-}  // namespace
-
 EntryList splitEntries(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
+    constexpr auto none = std::string_view::npos;
     EntryList entries;
     entries.reserve(static_cast<std::size_t>(std::ranges::count(bytes, '\n')) + 1);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const auto end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end(), endsEntry);
-        const auto stop = static_cast<std::size_t>(end - bytes.begin());
-        entries.emplace_back(bytes.substr(pos, stop - pos));
-        pos = stop;
+    // Both searches are memchr: the LF search goes over each byte once, as its result is kept
+    // until passed, and the CR search only over the text up to that LF.
+    std::size_t lineFeed = std::min(bytes.find('\n'), bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (lineFeed < pos) lineFeed = std::min(bytes.find('\n', pos), bytes.size());
+        const auto carriageReturn = bytes.substr(pos, lineFeed - pos).find('\r');
+        const auto end = carriageReturn == none ? lineFeed : pos + carriageReturn;
+        entries.emplace_back(bytes.substr(pos, end - pos));
+        pos = end;
         if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
         if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
@@ -33,8 +33,8 @@ std::string joinEntries(const EntryList& entries) {
     std::string bytes;
     bytes.reserve(size);
     for (const auto& entry : entries) {
-        if (&entry != &entries.front()) bytes += "\r\n";
-        bytes += entry;
+        if (&entry != &entries.front()) bytes.append("\r\n", 2);
+        bytes.append(entry);
     }
     return bytes;
 }
