@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# End to end: the built program in a temporary folder, in an Xvfb display of its own (:91 to
+# :95), driven from outside with xdotool as a player would.
+# Usage: window_e2e.sh list-absent|list-present PROGRAM CLOSE_WINDOW
+set -euo pipefail
+scenario=$1 program=$2 close_window=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a command for up to ten seconds.
+wait_for() {
+    local tries=200
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.05
+    done
+}
+
+xvfb_pid="" program_pid="" folder=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$folder" ] && rm -rf "$folder"
+}
+trap cleanup EXIT
+
+# The first display among :91..:95 that a new Xvfb can take.
+for number in 91 92 93 94 95; do
+    [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    if wait_for xdpyinfo -display ":$number" && kill -0 "$xvfb_pid" 2>/dev/null; then
+        export DISPLAY=":$number"
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no free X display among :91 to :95"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+folder=$(mktemp -d)
+cd "$folder"
+
+visible_windows() { xdotool search --onlyvisible --name '^Trulvane$' 2>/dev/null || true; }
+window_count_is() { [ "$(visible_windows | wc -l)" -eq "$1" ]; }
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+corner_of() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
+# Presses Enter in a message box: its OK button is the default one.
+dismiss() { xdotool windowfocus --sync "$1" key Return; }
+main_window() { for window in $(visible_windows); do [ "$(size_of "$window")" = 242x152 ] && echo "$window"; done; }
+main_window_shown() { [ -n "$(main_window)" ]; }
+# A click in the middle of a control, at its designed place in the client area.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click_checkbox2() { click_at "$1" 16 68; }
+click_ok() { click_at "$1" 120 125; }
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+case "$scenario" in
+list-absent) ;;
+list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
+*) fail "unknown scenario $scenario" ;;
+esac
+
+"$program" &
+program_pid=$!
+
+if [ "$scenario" = list-absent ]; then
+    # The message comes first, alone: the main window is not mapped yet.
+    wait_for window_count_is 1 || fail "no message box at start-up"
+    sleep 0.3
+    window_count_is 1 || fail "the main window mapped while the message was up"
+    box=$(visible_windows)
+    [ "$(size_of "$box")" != 242x152 ] || fail "the main window came before the message"
+    dismiss "$box"
+fi
+
+wait_for main_window_shown || fail "the main window did not map"
+main=$(main_window)
+[ "$(corner_of "$main")" = 0,0 ] || fail "the window is at $(corner_of "$main"), not the top-left corner"
+window_count_is 1 || fail "a message box is up beside the main window"
+
+if [ "$scenario" = list-absent ]; then
+    expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs'
+    click_checkbox2 "$main"
+    click_ok "$main"
+    wait_for window_count_is 2 || fail "no message after OK"
+    [ "$(cat patch)" = "$expected" ] || fail "wrote $(od -c patch)"
+    for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
+    wait_for window_count_is 1 || fail "the message did not go away"
+    # A tick that is not saved: closing must not write it.
+    click_checkbox2 "$main"
+else
+    expected=$'patch1.bfs\r\nBOOMmod.bfs'
+fi
+
+"$close_window" "$main"
+wait_for program_ended || fail "the program went on after its window was closed"
+wait "$program_pid" || fail "the program ended with status $?"
+program_pid=""
+[ "$(cat patch)" = "$expected" ] || fail "closing changed the list: $(od -c patch)"
+[ "$(ls -A)" = patch ] || fail "left behind: $(ls -A)"
+echo "passed: $scenario"

@@ -1,0 +1,48 @@
+// Qt backend: the window's font, the designed one or a fallback in which no caption is clipped.
+#include "widgets.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace ui {
+
+namespace {
+
+// Narrow sans-serif faces with Cyrillic, common on Linux, that come close to the designed face.
+const char* const FallbackFamilies[] = {"Liberation Sans Narrow", "DejaVu Sans Condensed"};
+
+// How far below the designed size a fallback may shrink before the last choice is taken anyway.
+constexpr int SmallestShrink = 3;
+
+}  // namespace
+
+std::vector<QFont> fontChoicesFor(const FontProperties& designed) {
+    QStringList families;
+    const QString designedFamily = QString::fromUtf8(designed.name.data(), static_cast<qsizetype>(designed.name.size()));
+    if (QFontDatabase::hasFamily(designedFamily)) families << designedFamily;
+    for (const char* family : FallbackFamilies)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) families << QString::fromLatin1(family);
+    families << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+
+    // A negative height is the character height in pixels, as Qt's pixel size is.
+    const int designedSize = designed.height < 0 ? -designed.height : designed.height;
+    std::vector<QFont> choices;
+    for (int size = designedSize; size >= designedSize - SmallestShrink; --size) {
+        for (const QString& family : families) {
+            QFont font(family);
+            font.setPixelSize(size);
+            choices.push_back(font);
+        }
+    }
+    return choices;
+}
+
+bool captionsFit(const std::vector<QWidget*>& widgets) {
+    for (const QWidget* widget : widgets) {
+        if (widget->sizeHint().width() > widget->width()) return false;
+        if (widget->fontMetrics().height() > widget->height()) return false;
+    }
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+// Qt backend: the widgets behind the form and its controls, shared by the backend's files.
+#pragma once
+
+#include "forms.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCloseEvent;
+
+namespace ui {
+
+// One control's real Qt widget, a child of its form's window.
+struct TControl::Impl {
+    explicit Impl(std::unique_ptr<QWidget> created) : widget(std::move(created)) {}
+    std::unique_ptr<QWidget> widget;
+};
+
+// The form's top-level window; tells its owner when the user closes it.
+class FormWindow final : public QWidget {
+public:
+    std::function<void()> onClosed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+struct TForm::Impl {
+    explicit Impl(const FormProperties& properties);
+
+    // Adds a control's widget with its bounds, caption font and place in the keyboard order.
+    void place(QWidget& widget, const ControlProperties& properties);
+
+    FormWindow window;
+    FontProperties designedFont;
+    // The font choices tried in turn until every caption fits; the current one is in use.
+    std::vector<QFont> fontChoices;
+    std::size_t fontChoice = 0;
+    std::vector<QWidget*> captioned;
+    QWidget* lastTabStop = nullptr;
+};
+
+// Every caption on the form fits its control with the window's current font.
+bool captionsFit(const std::vector<QWidget*>& widgets);
+
+// The designed font when installed, then narrower fallbacks, each at the designed size and
+// then smaller: the first that fits every caption is used.
+std::vector<QFont> fontChoicesFor(const FontProperties& designed);
+
+}  // namespace ui
