@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -51,6 +52,9 @@ struct HostileList {
     ModTicks ticks;                                  // as the load finds them
     std::function<std::string(const std::string&)> saved;  // what the save writes, given the input
 };
+
+// Shown by the test's name, not as bytes.
+void PrintTo(const HostileList& list, std::ostream* out) { *out << list.name; }
 
 const auto unchangedRules = [](const std::string& in) { return savedWithoutKnownArchives(in); };
 const auto literally = [](std::string out) { return [out](const std::string&) { return out; }; };
