@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the built program in a temporary folder, in an Xvfb display of its own (:91 to
 # :95), driven from outside with xdotool as a player would.
-# Usage: window_e2e.sh list-absent|list-present PROGRAM CLOSE_WINDOW
+# Usage: window_e2e.sh list-absent|list-present|scaled PROGRAM CLOSE_WINDOW
 set -euo pipefail
 scenario=$1 program=$2 close_window=$3
 
@@ -50,7 +50,8 @@ size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print
 corner_of() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 # Presses Enter in a message box: its OK button is the default one.
 dismiss() { xdotool windowfocus --sync "$1" key Return; }
-main_window() { for window in $(visible_windows); do [ "$(size_of "$window")" = 242x152 ] && echo "$window"; done; }
+client_size=242x152
+main_window() { for window in $(visible_windows); do [ "$(size_of "$window")" = "$client_size" ] && echo "$window"; done; }
 main_window_shown() { [ -n "$(main_window)" ]; }
 # A click in the middle of a control, at its designed place in the client area.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -61,6 +62,8 @@ program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 case "$scenario" in
 list-absent) ;;
 list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
+# A screen set to twice the design's density: Qt scales the whole window.
+scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
 *) fail "unknown scenario $scenario" ;;
 esac
 
@@ -73,7 +76,7 @@ if [ "$scenario" = list-absent ]; then
     sleep 0.3
     window_count_is 1 || fail "the main window mapped while the message was up"
     box=$(visible_windows)
-    [ "$(size_of "$box")" != 242x152 ] || fail "the main window came before the message"
+    [ "$(size_of "$box")" != "$client_size" ] || fail "the main window came before the message"
     dismiss "$box"
 fi
 
