@@ -1,39 +1,12 @@
 // The start-up load and the save, on a real list in a temporary folder.
-#include "mod_selection.h"
-#include "temp_folder.h"
-#include "unprivileged.h"
+#include "selection_fixture.h"
 
 #include <optional>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 
-using modactivation::EntryList;
-using modactivation::ModTicks;
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr ModTicks None{false, false, false};
-constexpr ModTicks All{true, true, true};
-constexpr ModTicks Multiplayer{true, false, false};
-constexpr ModTicks Realistic{false, true, false};
-constexpr ModTicks Boom{false, false, true};
-
-}  // namespace
-
-// What the window holds between its events, driven as the window drives it.
-class Selection : public InTempFolder {
-protected:
-    modactivation::StartUpResult load() { return modactivation::loadStartUpList(lines_, found_, read_); }
-    std::string_view save(const ModTicks& ticks) { return modactivation::saveTickedMods(lines_, found_, read_, ticks); }
-
-    EntryList lines_{"left over"};
-    bool found_ = true;
-    bool read_ = true;
-};
 
 struct SaveCase {
     const char* name;
@@ -105,24 +78,4 @@ TEST_F(Selection, FailedSaveKeepsTheBaseForTheNextPress) {
     fs::permissions("patch", fs::perms(0644));
     save(Multiplayer);
     EXPECT_EQ(readBytes("patch"), "a.bfs\r\nmultiplayeroptions.bfs");
-}
-
-TEST_F(Selection, UnreadableListIsReportedAndNeverOverwritten) {
-    writeBytes("patch", "BOOMmod.bfs");
-    fs::permissions("patch", fs::perms::owner_write);
-    fs::permissions(folder_, fs::perms(0777));
-    {
-        Unprivileged unprivileged;
-        EXPECT_THROW(load(), std::runtime_error);
-    }
-    EXPECT_TRUE(found_);
-    EXPECT_TRUE(lines_.empty());
-    try {
-        save(Boom);
-        FAIL() << "a list that was never read was overwritten";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"patch\" could not be read"));
-    }
-    EXPECT_EQ(readBytes("patch"), "BOOMmod.bfs");
-    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
 }

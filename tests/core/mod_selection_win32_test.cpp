@@ -1,0 +1,39 @@
+// The start-up load and the save when another program holds the list open on Windows.
+#include "selection_fixture.h"
+#include "windows_files.h"
+
+#include <stdexcept>
+
+#include <gmock/gmock.h>
+
+TEST_F(Selection, ListHeldByAnotherWriterAtStartUpIsReportedAndNeverOverwritten) {
+    writeBytes("patch", "BOOMmod.bfs");
+    {
+        HeldOpen writer(L"patch", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+        ASSERT_TRUE(writer.valid());
+        EXPECT_THROW(load(), std::runtime_error);
+    }
+    EXPECT_TRUE(found_);
+    EXPECT_TRUE(lines_.empty());
+    // The writer has let go, yet the list that was never read stays as it is.
+    try {
+        save(Boom);
+        FAIL() << "a list that was never read was overwritten";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"patch\" could not be read"));
+    }
+    EXPECT_EQ(readBytes("patch"), "BOOMmod.bfs");
+    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+}
+
+TEST_F(Selection, ReadOnlyListFailsTheSaveAndKeepsTheBase) {
+    writeBytes("patch", "a.bfs\r\nBOOMmod.bfs");
+    load();
+    ASSERT_TRUE(::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(save(All), std::runtime_error);
+    EXPECT_THAT(lines_, ::testing::ElementsAre("a.bfs"));
+    EXPECT_EQ(readBytes("patch"), "a.bfs\r\nBOOMmod.bfs");
+    ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_NORMAL);
+    save(Multiplayer);
+    EXPECT_EQ(readBytes("patch"), "a.bfs\r\nmultiplayeroptions.bfs");
+}

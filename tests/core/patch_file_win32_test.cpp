@@ -1,0 +1,138 @@
+// The list file on a Windows file system: presence, reading with sharing, the atomic save and
+// its failures (read-only attribute, a folder, another program's handle, each failing step).
+#include "file_system.h"
+#include "patch_list.h"
+#include "temp_folder.h"
+#include "windows_files.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <gmock/gmock.h>
+
+using modactivation::EntryList;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+const std::string OldList = "patch1.bfs\r\nmods\\old.bfs\r\nBOOMmod.bfs";
+}  // namespace
+
+using PatchFile = InTempFolder;
+
+TEST_F(PatchFile, IsPresentOnlyAsAFile) {
+    EXPECT_FALSE(modactivation::patchListExists());
+    fs::create_directory("patch");
+    EXPECT_FALSE(modactivation::patchListExists());
+    fs::remove("patch");
+    writeBytes("patch", "");
+    EXPECT_TRUE(modactivation::patchListExists());
+    ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(modactivation::patchListExists());
+    ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(PatchFile, ReadsTheEntriesOfTheFileAlsoWhileOthersReadIt) {
+    writeBytes("patch", OldList + "\r\n");
+    HeldOpen reader(L"patch", GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.valid());
+    EntryList entries{"stale"};
+    modactivation::readPatchList(entries);
+    EXPECT_THAT(entries, ElementsAre("patch1.bfs", "mods\\old.bfs", "BOOMmod.bfs"));
+}
+
+// Another program's handle that lets nobody else write shuts the reading out, with the system's
+// reason in the message and the entries left as they were.
+struct HolderCase {
+    const char* name;
+    DWORD access;
+    DWORD sharing;
+    friend void PrintTo(const HolderCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class ReadShutOut : public InTempFolder, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(ReadShutOut, NamesTheFileAndTheSystemsReasonAndKeepsTheEntries) {
+    writeBytes("patch", OldList);
+    HeldOpen holder(L"patch", GetParam().access, GetParam().sharing);
+    ASSERT_TRUE(holder.valid());
+    EntryList entries{"kept"};
+    try {
+        modactivation::readPatchList(entries);
+        FAIL() << "a list held open by another program was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"patch\""));
+        EXPECT_THAT(error.what(), HasSubstr(systemText(ERROR_SHARING_VIOLATION)));
+    }
+    EXPECT_THAT(entries, ElementsAre("kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, ReadShutOut, ::testing::Values(
+    HolderCase{"WriterSharingReading", GENERIC_WRITE, FILE_SHARE_READ},
+    HolderCase{"WriterSharingNothing", GENERIC_READ | GENERIC_WRITE, 0},
+    HolderCase{"ReaderSharingNothing", GENERIC_READ, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PatchFile, WritesTheJoinedEntriesWithNoLineBreakAtTheEnd) {
+    modactivation::writePatchList({"a", "b"});
+    EXPECT_EQ(readBytes("patch"), "a\r\nb");
+    modactivation::writePatchList({""});
+    EXPECT_EQ(fs::file_size("patch"), 0u);
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+}
+
+// Every refused save: an error naming the file, the old bytes intact, nothing left behind.
+class RefusedSave : public InTempFolder {
+protected:
+    void expectRefused(const std::string& reason) {
+        try {
+            modactivation::writePatchList({"new.bfs", "BOOMmod.bfs"});
+            FAIL() << "the save was not refused";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("Cannot save file \"patch\": "));
+            EXPECT_THAT(error.what(), HasSubstr(reason));
+        }
+    }
+};
+
+TEST_F(RefusedSave, ReadOnlyAttribute) {
+    writeBytes("patch", OldList);
+    ASSERT_TRUE(::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_READONLY));
+    expectRefused("read-only");
+    EXPECT_EQ(readBytes("patch"), OldList);
+    EXPECT_EQ(::GetFileAttributesW(L"patch") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+    ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(RefusedSave, DirectoryNamedPatch) {
+    fs::create_directory("patch");
+    expectRefused("folder");
+    EXPECT_TRUE(fs::is_directory("patch"));
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+}
+
+TEST_F(RefusedSave, ListHeldOpenByAnotherWriter) {
+    writeBytes("patch", OldList);
+    HeldOpen writer(L"patch", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+    ASSERT_TRUE(writer.valid());
+    expectRefused("");
+    writer.release();
+    EXPECT_EQ(readBytes("patch"), OldList);
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+}
+
+TEST_F(RefusedSave, FailureAtEachStepOfTheSave) {
+    using modactivation::file_system::SaveStep;
+    writeBytes("patch", OldList);
+    for (const auto failing : {SaveStep::Create, SaveStep::Write, SaveStep::Flush, SaveStep::Close, SaveStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        modactivation::file_system::setSaveFaultHook(
+            [failing](SaveStep step) { return step == failing ? ERROR_DISK_FULL : 0; });
+        expectRefused(systemText(ERROR_DISK_FULL));
+        modactivation::file_system::setSaveFaultHook(nullptr);
+        EXPECT_EQ(readBytes("patch"), OldList);
+        EXPECT_THAT(folderContents(), ElementsAre("patch"));
+    }
+}

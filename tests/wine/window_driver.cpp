@@ -1,0 +1,508 @@
+// Drives the Windows program from outside, as a player would, and checks what it shows and writes:
+// its message boxes, its window and controls, and the list's bytes. Runs under Wine in the tests.
+// Usage: window_driver trulvane.exe
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+const char* scenario = "";
+
+std::string utf8(const std::wstring& text) {
+    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                                     nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+
+std::string printable(const std::string& bytes) {
+    std::string text;
+    for (const char c : bytes) text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return text;
+}
+
+void check(bool ok, const std::string& what) {
+    if (ok) return;
+    ++failures;
+    std::printf("FAILED [%s] %s\n", scenario, what.c_str());
+    std::fflush(stdout);
+}
+
+template <class Value>
+void checkEqual(const Value& actual, const Value& expected, const std::string& what) {
+    check(actual == expected, what + ": got " + std::to_string(actual) + ", expected " + std::to_string(expected));
+}
+
+void checkText(const std::string& actual, const std::string& expected, const std::string& what) {
+    check(actual == expected, what + ": got \"" + printable(actual) + "\", expected \"" + printable(expected) + "\"");
+}
+
+bool waitFor(const std::function<bool()>& condition, DWORD milliseconds = 15000) {
+    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        if (condition()) return true;
+        ::Sleep(50);
+    }
+    return condition();
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+// A fresh working folder for the program, removed again at the end.
+class Folder {
+public:
+    Folder() {
+        wchar_t temp[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, temp);
+        static int count = 0;
+        path_ = std::wstring(temp) + L"trulvane-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(++count);
+        ::CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~Folder() {
+        for (const auto& name : contents()) {
+            const std::wstring file = path_ + L"\\" + name;
+            ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(file.c_str());
+        }
+        ::RemoveDirectoryW(path_.c_str());
+    }
+    const std::wstring& path() const { return path_; }
+    std::wstring patch() const { return path_ + L"\\patch"; }
+
+    void write(const std::string& bytes) const {
+        HANDLE file = ::CreateFileW(patch().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    std::optional<std::string> read() const {
+        HANDLE file = ::CreateFileW(patch().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        std::string bytes(65536, '\0');
+        DWORD count = 0;
+        ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
+        ::CloseHandle(file);
+        bytes.resize(count);
+        return bytes;
+    }
+    std::vector<std::wstring> contents() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileW((path_ + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") names.push_back(name);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+    void expectList(const std::string& bytes, const std::string& when) const {
+        const auto list = read();
+        check(list.has_value(), when + ": the list is missing");
+        if (list) checkText(*list, bytes, when + ": the list");
+        check(contents() == std::vector<std::wstring>{L"patch"}, when + ": the folder holds more than the list");
+    }
+
+private:
+    std::wstring path_;
+};
+
+// A message box of the program, as the player sees it.
+struct Box {
+    HWND window = nullptr;
+    std::string caption;
+    std::string text;
+    bool hasIcon = false;
+    std::vector<std::string> buttons;
+};
+
+// The program, started in a folder; it is closed through its window at the end.
+class Program {
+public:
+    Program(const std::wstring& executable, const Folder& folder) {
+        std::wstring commandLine = L"\"" + executable + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = ::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    folder.path().c_str(), &startup, &process_);
+        check(started_, "the program did not start");
+    }
+    ~Program() {
+        if (!started_) return;
+        if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_.hProcess, 1);
+        ::CloseHandle(process_.hThread);
+        ::CloseHandle(process_.hProcess);
+    }
+
+    std::vector<HWND> windows(bool boxes) const {
+        struct Search {
+            DWORD process;
+            bool boxes;
+            std::vector<HWND> found;
+        } search{process_.dwProcessId, boxes, {}};
+        ::EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto& search = *reinterpret_cast<Search*>(parameter);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(window, &owner);
+                if (owner == search.process && ::IsWindowVisible(window) &&
+                    (className(window) == L"#32770") == search.boxes)
+                    search.found.push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    HWND mainWindow() const {
+        HWND main = nullptr;
+        waitFor([&] {
+            const auto found = windows(false);
+            main = found.empty() ? nullptr : found.front();
+            return main != nullptr;
+        });
+        check(main != nullptr, "the main window was not shown");
+        return main;
+    }
+
+    Box messageBox() const {
+        Box box;
+        waitFor([&] {
+            const auto found = windows(true);
+            box.window = found.empty() ? nullptr : found.front();
+            return box.window != nullptr;
+        });
+        check(box.window != nullptr, "no message box was shown");
+        if (!box.window) return box;
+        box.caption = utf8(windowText(box.window));
+        wchar_t text[1024] = {};
+        ::GetDlgItemTextW(box.window, 0xFFFF, text, 1024);
+        box.text = utf8(text);
+        for (HWND child = ::GetWindow(box.window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child)) continue;
+            const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+            if (_wcsicmp(className(child).c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+                ::SendMessageW(child, STM_GETICON, 0, 0) != 0)
+                box.hasIcon = true;
+            if (_wcsicmp(className(child).c_str(), L"Button") == 0) box.buttons.push_back(utf8(windowText(child)));
+        }
+        return box;
+    }
+
+    // Checks the box, then presses its OK button.
+    void expectBox(const std::string& text, bool errorIcon, const std::string& when) const {
+        const Box box = messageBox();
+        if (!box.window) return;
+        checkText(box.caption, "Trulvane", when + ": the box's caption");
+        checkText(box.text, text, when + ": the box's text");
+        check(box.hasIcon == errorIcon, when + (errorIcon ? ": the error icon is missing" : ": the box has an icon"));
+        check(box.buttons == std::vector<std::string>{"OK"}, when + ": the box has other buttons than OK");
+        ::PostMessageW(::GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
+        check(waitFor([&] { return !::IsWindow(box.window); }), when + ": the box did not close");
+    }
+
+    bool noBoxFollows() const {
+        return !waitFor([&] { return !windows(true).empty(); }, 1500);
+    }
+
+    void close(HWND main) {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        check(::WaitForSingleObject(process_.hProcess, 20000) == WAIT_OBJECT_0, "the program did not end when closed");
+        DWORD code = 1;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        checkEqual<unsigned long>(code, 0, "the program's exit code");
+    }
+
+    DWORD thread() const { return process_.dwThreadId; }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// The window as designed at 96 ppi, in keyboard order after the label.
+struct ControlDesign {
+    const wchar_t* windowClass;
+    const char* caption;
+    RECT bounds;  // left, top, width, height
+    LONG type;    // the BS_/SS_ type bits
+    bool tabStop;
+};
+
+const ControlDesign Controls[] = {
+    {L"Static", "Программа активизации модов для FlatOut 2", {8, 8, 226, 13}, SS_LEFT, false},
+    {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "OK", {8, 113, 226, 25}, BS_PUSHBUTTON, true},
+};
+
+struct Window {
+    HWND main = nullptr;
+    std::vector<HWND> controls;  // in creation order: label, the three boxes, OK
+    HWND box(int row) const { return controls.at(static_cast<std::size_t>(row) + 1); }
+    HWND ok() const { return controls.at(4); }
+};
+
+int scaled(int pixels, int dpi) { return ::MulDiv(pixels, dpi, 96); }
+
+HWND focusOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+Window checkWindow(const Program& program, int dpi) {
+    Window window{program.mainWindow(), {}};
+    HWND main = window.main;
+    if (!main) return window;
+    checkText(utf8(windowText(main)), "Trulvane", "the window's caption");
+    const LONG style = ::GetWindowLongW(main, GWL_STYLE);
+    check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "the window lacks its caption or close box");
+    check(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)), "the window can be minimised, maximised or sized");
+    // A point of the client area that no control covers, read off the screen.
+    POINT background{scaled(200, dpi), scaled(45, dpi)};
+    ::ClientToScreen(main, &background);
+    HDC screen = ::GetDC(nullptr);
+    COLORREF colour = CLR_INVALID;
+    waitFor([&] { return (colour = ::GetPixel(screen, background.x, background.y)) == ::GetSysColor(COLOR_BTNFACE); }, 3000);
+    ::ReleaseDC(nullptr, screen);
+    checkEqual<unsigned long>(colour, ::GetSysColor(COLOR_BTNFACE), "the window's colour");
+    RECT outer{}, client{};
+    ::GetWindowRect(main, &outer);
+    ::GetClientRect(main, &client);
+    checkEqual<long>(outer.left, 0, "the window's left");
+    checkEqual<long>(outer.top, 0, "the window's top");
+    checkEqual<long>(client.right, scaled(242, dpi), "the client width");
+    checkEqual<long>(client.bottom, scaled(152, dpi), "the client height");
+
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        window.controls.push_back(child);
+    checkEqual<std::size_t>(window.controls.size(), std::size(Controls), "the number of controls");
+    if (window.controls.size() != std::size(Controls)) return window;
+    for (std::size_t index = 0; index < std::size(Controls); ++index) {
+        const ControlDesign& design = Controls[index];
+        HWND control = window.controls[index];
+        const std::string name = design.caption;
+        check(_wcsicmp(className(control).c_str(), design.windowClass) == 0, name + ": the control's class");
+        checkText(utf8(windowText(control)), design.caption, name + ": the caption");
+        RECT bounds{};
+        ::GetWindowRect(control, &bounds);
+        ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&bounds), 2);
+        checkEqual<long>(bounds.left, scaled(design.bounds.left, dpi), name + ": left");
+        checkEqual<long>(bounds.top, scaled(design.bounds.top, dpi), name + ": top");
+        checkEqual<long>(bounds.right - bounds.left, scaled(design.bounds.right, dpi), name + ": width");
+        checkEqual<long>(bounds.bottom - bounds.top, scaled(design.bounds.bottom, dpi), name + ": height");
+        const LONG controlStyle = ::GetWindowLongW(control, GWL_STYLE);
+        const LONG typeMask = design.windowClass == std::wstring(L"Static") ? SS_TYPEMASK : BS_TYPEMASK;
+        checkEqual<long>(controlStyle & typeMask, design.type, name + ": the control's kind");
+        check(((controlStyle & WS_TABSTOP) != 0) == design.tabStop, name + ": the tab stop");
+    }
+    return window;
+}
+
+std::vector<bool> ticks(const Window& window) {
+    std::vector<bool> ticked;
+    for (int row = 0; row < 3; ++row) ticked.push_back(::SendMessageW(window.box(row), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    return ticked;
+}
+
+void expectTicks(const Window& window, std::vector<bool> expected, const std::string& when) {
+    if (window.controls.size() != std::size(Controls)) return;
+    check(ticks(window) == expected, when + ": the boxes' ticks");
+}
+
+void click(const Window& window, int row) {
+    if (window.controls.size() == std::size(Controls)) ::SendMessageW(window.box(row), BM_CLICK, 0, 0);
+}
+
+// Posted: the click runs a handler that shows a modal box, which the driver then answers.
+void pressOk(const Window& window) {
+    if (window.controls.size() == std::size(Controls)) ::PostMessageW(window.ok(), BM_CLICK, 0, 0);
+}
+
+const std::string Done = "Готово!";
+
+void listAbsent(const std::wstring& tool) {
+    scenario = "list absent";
+    Folder folder;
+    Program program(tool, folder);
+    const Box box = program.messageBox();
+    check(program.windows(false).empty(), "the window was shown before the message");
+    if (box.window) program.expectBox("Файл patch не существует", false, "at start-up");
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, false}, "at start-up");
+
+    // The keyboard order starts at the first box and runs through the boxes to OK and around.
+    check(waitFor([&] { return focusOf(program.thread()) == window.box(0); }, 3000), "the first box has no focus");
+    for (const HWND next : {window.box(1), window.box(2), window.ok(), window.box(0)}) {
+        ::PostMessageW(focusOf(program.thread()), WM_KEYDOWN, VK_TAB, 0);
+        check(waitFor([&] { return focusOf(program.thread()) == next; }, 3000),
+              "Tab did not move to " + utf8(windowText(next)));
+    }
+
+    click(window, 1);
+    pressOk(window);
+    program.expectBox(Done, false, "first save");
+    folder.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs", "first save");
+    click(window, 2);
+    pressOk(window);
+    program.expectBox(Done, false, "second save");
+    folder.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs", "second save");
+    program.close(window.main);
+}
+
+void listPresent(const std::wstring& tool) {
+    scenario = "list present";
+    Folder folder;
+    folder.write("x.bfs\r\nBOOMmod.bfs\r\n\r\nmultiplayeroptions.bfs");
+    Program program(tool, folder);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    check(program.windows(true).empty(), "a message was shown at start-up");
+    expectTicks(window, {true, false, true}, "at start-up");
+    click(window, 1);
+    pressOk(window);
+    program.expectBox(Done, false, "save with all ticked");
+    folder.expectList("x.bfs\r\n\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs",
+                      "save with all ticked");
+    for (const int row : {0, 1, 2}) click(window, row);
+    pressOk(window);
+    program.expectBox(Done, false, "save with none ticked");
+    folder.expectList("x.bfs\r\n", "save with none ticked");
+    program.close(window.main);
+}
+
+void readOnlyList(const std::wstring& tool) {
+    scenario = "read-only list";
+    Folder folder;
+    const std::string list = "a.bfs\r\nBOOMmod.bfs";
+    folder.write(list);
+    ::SetFileAttributesW(folder.patch().c_str(), FILE_ATTRIBUTE_READONLY);
+    Program program(tool, folder);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 0);
+    pressOk(window);
+    const Box box = program.messageBox();
+    check(box.text.find("\"patch\"") != std::string::npos && box.text.find("read-only") != std::string::npos,
+          "the error report does not say that \"patch\" is read-only: " + box.text);
+    program.expectBox(box.text, true, "save");
+    check(box.text.ends_with("."), "the error report does not end with a full stop");
+    check(program.noBoxFollows(), Done + " was shown after a failed save");
+    folder.expectList(list, "after the failed save");
+    program.close(window.main);
+}
+
+void listHeldOpen(const std::wstring& tool) {
+    scenario = "list held open by another writer";
+    Folder folder;
+    const std::string list = "BOOMmod.bfs\r\nb.bfs";
+    folder.write(list);
+    HANDLE writer = ::CreateFileW(folder.patch().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(writer != INVALID_HANDLE_VALUE, "the list could not be held open");
+    Program program(tool, folder);
+    const Box box = program.messageBox();
+    check(box.text.starts_with("Cannot open file \"patch\": "), "the error report does not name the list: " + box.text);
+    check(program.windows(false).empty(), "the window was shown before the error report");
+    program.expectBox(box.text, true, "at start-up");
+    ::CloseHandle(writer);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, false}, "at start-up");
+    pressOk(window);
+    const Box refusal = program.messageBox();
+    check(refusal.text.find("could not be read") != std::string::npos, "the save was not refused: " + refusal.text);
+    program.expectBox(refusal.text, true, "save");
+    check(program.noBoxFollows(), Done + " was shown after a refused save");
+    folder.expectList(list, "after the refused save");
+    program.close(window.main);
+}
+
+// The screen setting that Wine (and Windows) read when a program starts.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi) {
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
+                          nullptr);
+        ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~ScreenDpi() {
+        ::RegDeleteValueW(key_, L"LogPixels");
+        ::RegCloseKey(key_);
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+void screenAt144Dpi(const std::wstring& tool) {
+    scenario = "screen at 144 dpi";
+    Folder folder;
+    folder.write("patch1.bfs\r\nmultiplayeroptions.bfs");
+    ScreenDpi dpi(144);
+    Program program(tool, folder);
+    const Window window = checkWindow(program, 144);
+    if (!window.main) return;
+    RECT client{};
+    ::GetClientRect(window.main, &client);
+    checkEqual<long>(client.right, 363, "the client width at 144 dpi");
+    checkEqual<long>(client.bottom, 228, "the client height at 144 dpi");
+    expectTicks(window, {true, false, false}, "at start-up");
+    program.close(window.main);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        std::printf("usage: window_driver trulvane.exe\n");
+        return 2;
+    }
+    // Real pixels, as the program (which is dpi-aware) sees them.
+    ::SetProcessDPIAware();
+    // Under Wine, a Unix path from the test command is the same path on drive Z:.
+    std::wstring given = argv[1];
+    if (given.starts_with(L"/")) given = L"Z:" + given;
+    wchar_t tool[MAX_PATH] = {};
+    ::GetFullPathNameW(given.c_str(), MAX_PATH, tool, nullptr);
+    const std::pair<const char*, void (*)(const std::wstring&)> scenarios[] = {
+        {"list absent", listAbsent},         {"list present", listPresent},
+        {"read-only list", readOnlyList},    {"list held open by another writer", listHeldOpen},
+        {"screen at 144 dpi", screenAt144Dpi},
+    };
+    for (const auto& [name, run] : scenarios) {
+        const int before = failures;
+        run(tool);
+        std::printf("%s: %s\n", failures == before ? "passed" : "FAILED", name);
+        std::fflush(stdout);
+    }
+    std::printf("%d failed check(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
