@@ -17,11 +17,14 @@ constexpr int SmallestShrink = 3;
 }  // namespace
 
 std::vector<QFont> fontChoicesFor(const FontProperties& designed) {
+    // Installed names only: asking for each one through hasFamily() would run fontconfig's
+    // substitution rules once per name, which costs start-up time.
+    const QStringList installed = QFontDatabase::families();
     QStringList families;
     const QString designedFamily = QString::fromUtf8(designed.name.data(), static_cast<qsizetype>(designed.name.size()));
-    if (QFontDatabase::hasFamily(designedFamily)) families << designedFamily;
+    if (installed.contains(designedFamily, Qt::CaseInsensitive)) families << designedFamily;
     for (const char* family : FallbackFamilies)
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) families << QString::fromLatin1(family);
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) families << QString::fromLatin1(family);
     families << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 
     // A negative height is the character height in pixels, as Qt's pixel size is.

@@ -24,7 +24,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 }
 
 TForm::Impl::Impl(const FormProperties& properties)
-    : designedFont(properties.font), fontChoices(fontChoicesFor(properties.font)) {
+    : fontChoices(fontChoicesFor(properties.font)) {
     window.setWindowFlags(FixedWindowFlags);
     window.setWindowTitle(fromUtf8(properties.caption));
     // Sizes are in the 96-ppi design's pixels; Qt scales them to the screen.

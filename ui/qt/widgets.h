@@ -36,7 +36,6 @@ struct TForm::Impl {
     void place(QWidget& widget, const ControlProperties& properties);
 
     FormWindow window;
-    FontProperties designedFont;
     // The font choices tried in turn until every caption fits; the current one is in use.
     std::vector<QFont> fontChoices;
     std::size_t fontChoice = 0;
