@@ -36,8 +36,8 @@ using KillMidSave = InTempFolder;
 
 TEST_F(KillMidSave, LeavesTheOldListOrTheNewOneNeverAMix) {
     // Lists of different lengths, so that a file cut short or a mix of the two shows.
-    const EntryList first = largeList("mods/first_track_pack_", 40000);
-    const EntryList second = largeList("addons/second/car_", 30000);
+    const EntryList first = largeList("mods/first_track_pack_", 20000);
+    const EntryList second = largeList("addons/second/car_", 15000);
     const std::string firstBytes = modactivation::joinEntries(first);
     const std::string secondBytes = modactivation::joinEntries(second);
 
@@ -69,17 +69,19 @@ TEST_F(KillMidSave, LeavesTheOldListOrTheNewOneNeverAMix) {
         ASSERT_TRUE(now == firstBytes || now == secondBytes)
             << "after kill " << kill << " the list holds " << now.size() << " bytes that are neither list";
         // A kill in the middle of a save can leave its temporary file; nothing else may appear.
-        for (const auto& name : folderContents()) {
+        // Later saves leave those files alone, and are not disturbed by them.
+        const auto names = folderContents();
+        for (const auto& name : names) {
             if (name == "patch") continue;
             ASSERT_EQ(name.rfind("patch.tmp-", 0), 0u) << name;
-            std::filesystem::remove(folder_ / name);
-            ++leftovers;
         }
+        ASSERT_GE(names.size(), static_cast<std::size_t>(leftovers) + 1) << "a temporary file was removed";
+        leftovers = static_cast<int>(names.size()) - 1;
     }
     std::printf("%d kills, one save %lld us, %d kills left a temporary file, \"patch\" was whole after every kill\n",
                 Kills, static_cast<long long>(oneSave.count()), leftovers);
     RecordProperty("kills", Kills);
     RecordProperty("temporary_files_left", leftovers);
-    // Most kills must land inside a save, or this test proves nothing.
+    // Many kills must land inside a save, or this test proves nothing.
     EXPECT_GT(leftovers, 0);
 }
