@@ -32,7 +32,8 @@ protected:
 struct TForm::Impl {
     explicit Impl(const FormProperties& properties);
 
-    // Adds a control's widget with its bounds, caption font and place in the keyboard order.
+    // Sets a control's bounds and keyboard order, then moves on to the next font choice while
+    // any caption on the form does not fit.
     void place(QWidget& widget, const ControlProperties& properties);
 
     FormWindow window;
