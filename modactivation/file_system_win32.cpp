@@ -158,11 +158,13 @@ void replaceFile(const char* name, std::string_view bytes) {
         // leaves no file under either name.
         if (const int fault = injectedFault(SaveStep::Rename)) fail(SaveFailed, name, static_cast<DWORD>(fault));
         if (!::MoveFileExW(temporary.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            // Another program holding the list open is the usual cause; Wine then gives no reason
+            // at all, or only "Access denied".
             const DWORD error = ::GetLastError();
-            // Wine gives no reason when another program holds the list open.
-            if (error == ERROR_SUCCESS)
-                fail(SaveFailed, name, "The system refused to replace it; is it open in another program?");
-            fail(SaveFailed, name, error);
+            const bool inUse = error == ERROR_SUCCESS || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+            fail(SaveFailed, name,
+                 (error == ERROR_SUCCESS ? std::string("The system refused to replace it") : systemMessage(error)) +
+                     (inUse ? " (is it open in another program?)" : ""));
         }
     } catch (...) {
         if (file.valid()) file.close();

@@ -117,7 +117,8 @@ TEST_F(RefusedSave, ListHeldOpenByAnotherWriter) {
     writeBytes("patch", OldList);
     HeldOpen writer(L"patch", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
     ASSERT_TRUE(writer.valid());
-    expectRefused("");
+    // Windows and Wine give different reasons (Wine none at all); the player is told what to do.
+    expectRefused("open in another program");
     writer.release();
     EXPECT_EQ(readBytes("patch"), OldList);
     EXPECT_THAT(folderContents(), ElementsAre("patch"));
