@@ -253,7 +253,7 @@ struct ControlDesign {
 };
 
 const ControlDesign Controls[] = {
-    {L"Static", "Программа активизации модов для FlatOut 2", {8, 8, 226, 13}, SS_LEFT, false},
+    {L"Static", "Программа активизации модов для FlatOut 2", {8, 8, 226, 13}, SS_LEFTNOWORDWRAP, false},
     {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, true},
     {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, true},
     {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, true},
@@ -314,7 +314,14 @@ Window checkWindow(const Program& program, int dpi) {
         ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&bounds), 2);
         checkEqual<long>(bounds.left, scaled(design.bounds.left, dpi), name + ": left");
         checkEqual<long>(bounds.top, scaled(design.bounds.top, dpi), name + ": top");
-        checkEqual<long>(bounds.right - bounds.left, scaled(design.bounds.right, dpi), name + ": width");
+        if (design.type == SS_LEFTNOWORDWRAP) {
+            // One line, at least as wide as designed, grown where the font is wider (Wine's is),
+            // never past the window.
+            check(bounds.right - bounds.left >= scaled(design.bounds.right, dpi), name + ": narrower than designed");
+            check(bounds.right <= client.right, name + ": wider than the window: " + std::to_string(bounds.right));
+        } else {
+            checkEqual<long>(bounds.right - bounds.left, scaled(design.bounds.right, dpi), name + ": width");
+        }
         checkEqual<long>(bounds.bottom - bounds.top, scaled(design.bounds.bottom, dpi), name + ": height");
         const LONG controlStyle = ::GetWindowLongW(control, GWL_STYLE);
         const LONG typeMask = design.windowClass == std::wstring(L"Static") ? SS_TYPEMASK : BS_TYPEMASK;

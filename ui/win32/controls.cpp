@@ -2,6 +2,7 @@
 // button, created in keyboard order so that the dialog keys follow it.
 #include "native.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -33,6 +34,28 @@ Control* adopt(std::vector<std::unique_ptr<TControl>>& controls, std::unique_ptr
     return created;
 }
 
+// A label is one line that grows to fit its text, as the platform's labels do: a font wider than
+// the designer's (Wine's Tahoma, say) must not cut the text off.
+void fitToText(HWND label, HFONT font) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+    HDC context = ::GetDC(label);
+    if (!context) return;
+    HGDIOBJ previous = font ? ::SelectObject(context, font) : nullptr;
+    SIZE extent{};
+    const bool measured = ::GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    if (previous) ::SelectObject(context, previous);
+    ::ReleaseDC(label, context);
+    RECT bounds{}, window{};
+    ::GetWindowRect(label, &bounds);
+    ::MapWindowPoints(nullptr, ::GetParent(label), reinterpret_cast<POINT*>(&bounds), 2);
+    ::GetClientRect(::GetParent(label), &window);
+    // Never past the window's edge, which would cut it anyway.
+    const LONG width = std::min(extent.cx, window.right - bounds.left);
+    if (measured && width > bounds.right - bounds.left)
+        ::SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -47,7 +70,8 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 TLabel* TForm::CreateLabel(const ControlProperties& properties) {
-    auto impl = createControl(*impl_, L"STATIC", SS_LEFT | SS_NOPREFIX, properties);
+    auto impl = createControl(*impl_, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, properties);
+    fitToText(impl->handle, impl_->font);
     return adopt(controls_, std::unique_ptr<TLabel>(new TLabel(std::move(impl))));
 }
 
