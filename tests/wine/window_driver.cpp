@@ -375,6 +375,8 @@ void listAbsent(const std::wstring& tool) {
     click(window, 1);
     pressOk(window);
     program.expectBox(Done, false, "first save");
+    check(waitFor([&] { return focusOf(program.thread()) == window.ok(); }, 3000),
+          "OK does not have the focus back after the message");
     folder.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs", "first save");
     click(window, 2);
     pressOk(window);

@@ -31,6 +31,19 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         return 0;
     }
+    case WM_ACTIVATE: {
+        // As a dialog does: the control that had the focus gets it back after a message box.
+        TForm* form = formOf(window);
+        if (!form) break;
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = ::GetFocus();
+            if (focus && ::IsChild(window, focus)) form->impl().lastFocus = focus;
+        } else if (form->impl().lastFocus && ::IsWindow(form->impl().lastFocus)) {
+            ::SetFocus(form->impl().lastFocus);
+            return 0;
+        }
+        break;
+    }
     case WM_DESTROY: {
         TForm* form = formOf(window);
         if (form) form->impl().handle = nullptr;
