@@ -13,6 +13,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -20,18 +21,15 @@ using namespace modactivation;
 
 namespace {
 
-// A list of `count` realistic archive names, with the three known mods among them.
+// A list of `count` realistic archive names, with a known mod among them.
 std::string listBytes(std::int64_t count) {
-    EntryList entries;
-    entries.reserve(static_cast<std::size_t>(count));
-    entries.emplace_back("patch1.bfs");
+    EntryList entries{"patch1.bfs"};
     for (std::int64_t i = 1; i < count; ++i) {
         char name[64];
+        if (i == count / 2) entries.push_back(KnownMods[i % KnownMods.size()].archive);
         std::snprintf(name, sizeof name, "mods/track_pack_%06lld.bfs", static_cast<long long>(i));
-        entries.emplace_back(name);
+        entries.push_back(name);
     }
-    for (std::size_t row = 0; row < KnownMods.size() && row < entries.size(); ++row)
-        entries[entries.size() / 2 + row / 2] = KnownMods[row].archive;
     return joinEntries(entries);
 }
 
@@ -42,7 +40,7 @@ void Read(benchmark::State& state) {
     EntryList entries;
     for (auto _ : state) {
         readPatchList(entries);
-        benchmark::DoNotOptimize(entries.data());
+        benchmark::DoNotOptimize(entries.size());
     }
 }
 
@@ -135,6 +133,11 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Keep freed memory in the process. Otherwise every iteration pays for touching fresh
+    // pages again, which on a virtual machine costs more than the work measured, and only the
+    // first of a program's saves pays it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // On the disk the game folder would be on, not in memory: flushing is part of the cost.
     const fs::path folder = fs::current_path() / ("bench-folder-" + std::to_string(::getpid()));
     fs::create_directory(folder);

@@ -112,16 +112,20 @@ std::string readWholeFile(const char* name) {
     Descriptor file(::open(name, O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) fail("Cannot open file", name, errno);
     struct stat info {};
-    std::string bytes;
-    if (::fstat(file.get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[1 << 16];
+    const bool sized = ::fstat(file.get(), &info) == 0 && info.st_size > 0;
+    // Read straight into the result; one byte more than the size tells whether the file grew.
+    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const auto count = ::read(file.get(), chunk, sizeof chunk);
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const auto count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) fail("Cannot read file", name, errno);
-        if (count == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
     }
+    bytes.resize(filled);
+    return bytes;
 }
 
 void replaceFile(const char* name, std::string_view bytes) {

@@ -23,7 +23,7 @@ StartUpResult loadStartUpList(EntryList& baseEntries, bool& found, bool& read) {
     read = true;
     StartUpResult result;
     // One pass: each known archive ticks its mod and leaves the base.
-    std::erase_if(baseEntries, [&result](const Entry& entry) {
+    baseEntries.eraseIf([&result](Entry entry) {
         const auto row = knownModRow(entry);
         if (row) result.ticks[*row] = true;
         return row.has_value();
@@ -36,7 +36,7 @@ std::string_view saveTickedMods(EntryList& baseEntries, bool found, bool read, c
         throw std::runtime_error(std::string("The list \"") + PatchFileName +
                                  "\" could not be read at start-up, so it is left as it is. "
                                  "Make it readable and start the tool again");
-    if (!found) baseEntries.assign(1, Entry(DefaultFirstEntry));
+    if (!found) baseEntries = {DefaultFirstEntry};
 
     // The archives go behind the base only for the write; the base is the same afterwards.
     const auto baseSize = baseEntries.size();

@@ -1,23 +1,18 @@
 // The patch list: the game's plain-text file "patch" naming one mod archive per line.
 #pragma once
 
+#include "entry_list.h"
+
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace modactivation {
-
-// One line of the list, kept as the file's bytes: never trimmed, never transcoded.
-using Entry = std::string;
-// In file order, unsorted, duplicates allowed.
-using EntryList = std::vector<Entry>;
 
 // The list is always this name in the working directory.
 inline constexpr const char* PatchFileName = "patch";
 
 // Lines end at CR LF, a lone CR or a lone LF; the first NUL ends the text.
 // A line break at the very end adds no empty entry.
-EntryList splitEntries(std::string_view bytes);
+EntryList splitEntries(std::string bytes);
 
 // The entries joined by CR LF, with no line break after the last.
 std::string joinEntries(const EntryList& entries);

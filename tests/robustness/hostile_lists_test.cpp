@@ -125,8 +125,7 @@ TEST_F(HugeLine, OfAHundredMegabytesComesBackWhole) {
     ASSERT_EQ(base.size(), 1u);
     EXPECT_EQ(loaded.ticks, ModTicks{});
     EXPECT_EQ(saveTickedMods(base, found, read, {false, false, true}), SavedMessage);
-    base.clear();
-    base.shrink_to_fit();
+    base = EntryList();
 
     std::ifstream in("patch", std::ios::binary);
     std::string back(piece.size(), '\0');
