@@ -50,11 +50,10 @@ void Write(benchmark::State& state) {
 }
 
 void LoadAndSave(benchmark::State& state) {
-    const std::string bytes = listBytes(state.range(0));
+    // Saving with the ticks that were loaded gives the same list again from the second round on,
+    // so every round loads and saves the same entries.
+    putList(listBytes(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
-        putList(bytes);
-        state.ResumeTiming();
         EntryList lines;
         bool found = false, read = false;
         const auto startUp = loadStartUpList(lines, found, read);
