@@ -1,14 +1,14 @@
 // The list file on a real file system: presence, reading, the atomic save and its failures.
+#include "file_size_limit.h"
 #include "file_system.h"
 #include "patch_list.h"
+#include "refused_save.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,22 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string OldList = "patch1.bfs\r\nmods/old.bfs\r\nBOOMmod.bfs";
-
-// A full disk: the process may write only `bytes` more bytes into any file.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
-
-private:
-    rlimit previous_{};
-};
 
 }  // namespace
 
@@ -105,20 +89,6 @@ TEST_F(PatchFile, ALinkStaysALinkAndItsTargetIsReplaced) {
     EXPECT_THAT(folderContents(), ElementsAre("lists", "patch"));
     EXPECT_EQ(std::distance(fs::directory_iterator("lists"), fs::directory_iterator()), 1);
 }
-
-// Every refused save: an error naming the file, the old bytes intact, nothing left behind.
-class RefusedSave : public InTempFolder {
-protected:
-    void expectRefused(const std::string& reason) {
-        try {
-            modactivation::writePatchList({"new.bfs", "BOOMmod.bfs"});
-            FAIL() << "the save was not refused";
-        } catch (const std::runtime_error& error) {
-            EXPECT_THAT(error.what(), HasSubstr("\"patch\""));
-            EXPECT_THAT(error.what(), HasSubstr(reason));
-        }
-    }
-};
 
 TEST_F(RefusedSave, ReadOnlyListEvenForRoot) {
     writeBytes("patch", OldList);

@@ -2,6 +2,7 @@
 // its failures (read-only attribute, a folder, another program's handle, each failing step).
 #include "file_system.h"
 #include "patch_list.h"
+#include "refused_save.h"
 #include "temp_folder.h"
 #include "windows_files.h"
 
@@ -81,20 +82,6 @@ TEST_F(PatchFile, WritesTheJoinedEntriesWithNoLineBreakAtTheEnd) {
     EXPECT_EQ(fs::file_size("patch"), 0u);
     EXPECT_THAT(folderContents(), ElementsAre("patch"));
 }
-
-// Every refused save: an error naming the file, the old bytes intact, nothing left behind.
-class RefusedSave : public InTempFolder {
-protected:
-    void expectRefused(const std::string& reason) {
-        try {
-            modactivation::writePatchList({"new.bfs", "BOOMmod.bfs"});
-            FAIL() << "the save was not refused";
-        } catch (const std::runtime_error& error) {
-            EXPECT_THAT(error.what(), HasSubstr("Cannot save file \"patch\": "));
-            EXPECT_THAT(error.what(), HasSubstr(reason));
-        }
-    }
-};
 
 TEST_F(RefusedSave, ReadOnlyAttribute) {
     writeBytes("patch", OldList);

@@ -15,8 +15,7 @@
 #include <gmock/gmock.h>
 
 #ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
+#include "file_size_limit.h"
 #endif
 
 using modactivation::EntryList;
@@ -141,25 +140,6 @@ TEST_F(FaultAtEveryStep, EachSystemCallOfTheSaveFailingOnce) {
 }
 
 #ifndef _WIN32
-namespace {
-// A full disk: the process may write only `bytes` more bytes into any file. SIGXFSZ would end the
-// process instead of failing the write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
-
-private:
-    rlimit previous_{};
-};
-}  // namespace
-
 class FullDiskAtEveryByte : public FaultAtEveryStep {
 protected:
     void clearFault() override { limit_.reset(); }
