@@ -1,6 +1,7 @@
 // Lists no player should have but some will: each is loaded and saved with nothing changed, and
 // what went in comes out as the line rules say.
 #include "mod_selection.h"
+#include "list_properties.h"
 #include "temp_folder.h"
 
 #include <cstdio>
@@ -15,22 +16,6 @@
 using namespace modactivation;
 
 namespace {
-
-// What load and save make of a list holding no known archive: the text cut at the first NUL,
-// every line break (CR LF, lone CR, lone LF) written as CR LF, and one break at the end dropped.
-std::string savedWithoutKnownArchives(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        if (bytes[i] == '\r' || bytes[i] == '\n')
-            text += "\r\n";
-        else
-            text += bytes[i];
-    }
-    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    return text;
-}
 
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string bytes;
@@ -56,7 +41,8 @@ struct HostileList {
 // Shown by the test's name, not as bytes.
 void PrintTo(const HostileList& list, std::ostream* out) { *out << list.name; }
 
-const auto unchangedRules = [](const std::string& in) { return savedWithoutKnownArchives(in); };
+// A list holding no known archive is saved as the text it reads as.
+const auto unchangedRules = [](const std::string& in) { return fuzz::normalizedText(in); };
 const auto literally = [](std::string out) { return [out](const std::string&) { return out; }; };
 
 const HostileList HostileLists[] = {
