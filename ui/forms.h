@@ -58,6 +58,7 @@ public:
     struct Impl;  // the backend's widget
     ~TControl() override;
     Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
 protected:
     explicit TControl(std::unique_ptr<Impl> impl);
@@ -93,6 +94,7 @@ public:
     struct Impl;  // the backend's window
     ~TForm() override;
     Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
     // Runs once, after the form and all its controls exist and before it is first shown.
     TNotifyEvent OnCreate;

@@ -9,17 +9,8 @@ TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 TControl::~TControl() = default;
 
-namespace {
+bool TCheckBox::Checked() const { return static_cast<const QCheckBox&>(*impl().widget).isChecked(); }
 
-// Reading the tick does not change the control, though the header's impl() is not const.
-QCheckBox& checkBoxOf(const TCheckBox& control) {
-    return static_cast<QCheckBox&>(*const_cast<TCheckBox&>(control).impl().widget);
-}
-
-}  // namespace
-
-bool TCheckBox::Checked() const { return checkBoxOf(*this).isChecked(); }
-
-void TCheckBox::SetChecked(bool checked) { checkBoxOf(*this).setChecked(checked); }
+void TCheckBox::SetChecked(bool checked) { static_cast<QCheckBox&>(*impl().widget).setChecked(checked); }
 
 }  // namespace ui

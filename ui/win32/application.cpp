@@ -40,7 +40,7 @@ int scaled(int designPixels, int dpi) { return ::MulDiv(designPixels, dpi, 96); 
 HWND messageOwner() {
     const TForm* main = Application.MainForm();
     if (!main) return nullptr;
-    HWND window = const_cast<TForm*>(main)->impl().handle;
+    HWND window = main->impl().handle;
     return window && ::IsWindowVisible(window) ? window : nullptr;
 }
 

@@ -62,7 +62,7 @@ TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TControl::~TControl() = default;
 
 bool TCheckBox::Checked() const {
-    return ::SendMessageW(const_cast<TCheckBox*>(this)->impl().handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return ::SendMessageW(impl().handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void TCheckBox::SetChecked(bool checked) {
