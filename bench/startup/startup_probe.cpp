@@ -2,7 +2,7 @@
 // a close box does and reports the time and the program's peak memory.
 // Usage: startup_probe PROGRAM   (on the display in DISPLAY, in the current folder)
 // Prints: milliseconds-to-map peak-resident-kilobytes
-#include <X11/Xlib.h>
+#include "close_request.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,22 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-
-namespace {
-
-void askToClose(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

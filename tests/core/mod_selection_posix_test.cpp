@@ -16,14 +16,5 @@ TEST_F(Selection, UnreadableListIsReportedAndNeverOverwritten) {
         Unprivileged unprivileged;
         EXPECT_THROW(load(), std::runtime_error);
     }
-    EXPECT_TRUE(found_);
-    EXPECT_TRUE(lines_.empty());
-    try {
-        save(Boom);
-        FAIL() << "a list that was never read was overwritten";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"patch\" could not be read"));
-    }
-    EXPECT_EQ(readBytes("patch"), "BOOMmod.bfs");
-    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+    expectUnreadAndKept("BOOMmod.bfs");
 }

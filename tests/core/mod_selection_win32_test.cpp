@@ -13,17 +13,8 @@ TEST_F(Selection, ListHeldByAnotherWriterAtStartUpIsReportedAndNeverOverwritten)
         ASSERT_TRUE(writer.valid());
         EXPECT_THROW(load(), std::runtime_error);
     }
-    EXPECT_TRUE(found_);
-    EXPECT_TRUE(lines_.empty());
     // The writer has let go, yet the list that was never read stays as it is.
-    try {
-        save(Boom);
-        FAIL() << "a list that was never read was overwritten";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"patch\" could not be read"));
-    }
-    EXPECT_EQ(readBytes("patch"), "BOOMmod.bfs");
-    EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+    expectUnreadAndKept("BOOMmod.bfs");
 }
 
 TEST_F(Selection, ReadOnlyListFailsTheSaveAndKeepsTheBase) {

@@ -1,6 +1,6 @@
 // Asks an X window to close the way a window manager's close box does (WM_DELETE_WINDOW).
 // Usage: close_window WINDOW_ID (decimal or 0x hex), on the display in DISPLAY.
-#include <X11/Xlib.h>
+#include "close_request.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,14 +16,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Window window = std::strtoul(argv[1], nullptr, 0);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    askToClose(display, window);
     XCloseDisplay(display);
     return 0;
 }
