@@ -1,9 +1,59 @@
-// The program's entry: the application object, its title, the main window and the event loop.
+// The program's entry: the command line and the game folder, then the application object, its
+// title, the main window and the event loop.
 #include "Unit1.h"
 
-int main() {
-    ui::Application.Initialize();
+#include "patch_list.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace {
+
+const ui::CommandLineSyntax Syntax{
+    .program = "trulvane",
+    .version = TRULVANE_VERSION,
+    .description = "Switches the FlatOut 2 mods MultiplayerOptions, Realistic_Dynamic_Objects and BOOMmod on and off\n"
+                   "in the game's list file \"patch\", in the current folder or in GAME_FOLDER.",
+    .options = {{"choose-folder", "Without GAME_FOLDER, ask for it in a folder chooser first."}},
+    .argument = "GAME_FOLDER",
+    .argumentDescription = "The FlatOut 2 folder, which holds the list file \"patch\".",
+};
+
+constexpr int BadUsage = 2;
+
+int refuse(const std::string& reason) {
+    ui::ShowUsageError(reason + "\nTry '" + std::string(Syntax.program) + " --help' for more information.");
+    return BadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     ui::Application.Title = "Trulvane";
+    const ui::CommandLine commandLine = ui::ReadCommandLine(argc, argv, Syntax);
+    if (!commandLine.error.empty()) return refuse(commandLine.error);
+    if (!commandLine.answer.empty()) {
+        ui::ShowUsage(commandLine.answer);
+        return 0;
+    }
+
+    // Started from the desktop, the player sees only windows: the chooser, and errors in a box.
+    const bool fromDesktop = commandLine.has("choose-folder");
+    if (fromDesktop) ui::Application.Initialize();
+    std::optional<std::string> gameFolder = commandLine.argument;
+    if (!gameFolder && fromDesktop) {
+        gameFolder = ui::SelectDirectory("Выберите папку FlatOut 2 / Choose the FlatOut 2 folder");
+        if (!gameFolder) return 0;
+    }
+    if (gameFolder) {
+        try {
+            modactivation::enterListFolder(*gameFolder);
+        } catch (const std::exception& error) {
+            return refuse(error.what());
+        }
+    }
+    if (!fromDesktop) ui::Application.Initialize();
     ui::Application.CreateForm(Form1);
     ui::Application.Run();
     return 0;

@@ -10,6 +10,10 @@ namespace modactivation::file_system {
 // True when `name` refers to something whose attributes can be read and that is not a directory.
 bool isExistingFile(const char* name);
 
+// Makes `folder` the working directory. Throws std::runtime_error naming the folder and the
+// system's reason (no such folder, not a folder, no permission to enter it).
+void enterFolder(const char* folder);
+
 // The whole content of `name`, read while other writers are kept out where the system allows it.
 // Throws std::runtime_error naming the file and the system's reason.
 std::string readWholeFile(const char* name);

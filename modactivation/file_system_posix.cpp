@@ -103,6 +103,10 @@ void writeAll(int fd, std::string_view bytes, const char* name) {
 
 }  // namespace
 
+void enterFolder(const char* folder) {
+    if (::chdir(folder) != 0) fail("Cannot open folder", folder, errno);
+}
+
 bool isExistingFile(const char* name) {
     struct stat info {};
     return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);

@@ -116,6 +116,10 @@ Handle createBeside(const std::wstring& list, std::wstring& temporary, const cha
 
 }  // namespace
 
+void enterFolder(const char* folder) {
+    if (!::SetCurrentDirectoryW(widen(folder).c_str())) fail("Cannot open folder", folder, ::GetLastError());
+}
+
 bool isExistingFile(const char* name) {
     const DWORD attributes = ::GetFileAttributesW(widen(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

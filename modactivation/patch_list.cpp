@@ -46,6 +46,8 @@ std::string joinEntries(const EntryList& entries) {
     return bytes;
 }
 
+void enterListFolder(const std::string& folder) { file_system::enterFolder(folder.c_str()); }
+
 bool patchListExists() { return file_system::isExistingFile(PatchFileName); }
 
 void readPatchList(EntryList& entries) {

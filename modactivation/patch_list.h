@@ -17,6 +17,11 @@ EntryList splitEntries(std::string bytes);
 // The entries joined by CR LF, with no line break after the last.
 std::string joinEntries(const EntryList& entries);
 
+// Makes `folder` the working directory, so that the list is the one in that folder. The name is
+// UTF-8 on Windows and the file system's own bytes elsewhere. Throws naming the folder and the
+// system's reason.
+void enterListFolder(const std::string& folder);
+
 // True when "patch" exists, can be queried and is not a directory.
 bool patchListExists();
 

@@ -61,6 +61,38 @@ TEST_F(PatchFile, ReadFailureNamesTheFileAndKeepsTheEntries) {
     EXPECT_THAT(entries, ElementsAre("kept"));
 }
 
+TEST_F(PatchFile, EnteringAFolderMakesItsListTheOneRead) {
+    const fs::path game = folder_ / "ФлэтАут 2";
+    fs::create_directory(game);
+    writeBytes(game / "patch", "BOOMmod.bfs");
+    modactivation::enterListFolder(game.string());
+    EXPECT_EQ(fs::current_path(), game);
+    EntryList entries;
+    modactivation::readPatchList(entries);
+    EXPECT_THAT(entries, ElementsAre("BOOMmod.bfs"));
+}
+
+TEST_F(PatchFile, FolderThatCannotBeEnteredIsNamedWithTheReasonAndNothingMoves) {
+    writeBytes("a file", "");
+    fs::create_directory("locked");
+    fs::permissions("locked", fs::perms::owner_all);
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing", "Cannot open folder \"missing\": No such file or directory"},
+        {"a file", "Cannot open folder \"a file\": Not a directory"},
+        {"locked", "Cannot open folder \"locked\": Permission denied"},
+    };
+    Unprivileged unprivileged;
+    for (const auto& [folder, message] : cases) {
+        try {
+            modactivation::enterListFolder(folder);
+            ADD_FAILURE() << folder << " was entered";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_EQ(fs::current_path(), folder_);
+    }
+}
+
 TEST_F(PatchFile, WritesTheJoinedEntriesWithNoLineBreakAtTheEnd) {
     modactivation::writePatchList({"a", "b"});
     EXPECT_EQ(readBytes("patch"), "a\r\nb");

@@ -4,15 +4,24 @@
 #include "forms.h"
 
 #include <QFont>
+#include <QMessageBox>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QCloseEvent;
 
 namespace ui {
+
+inline QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A modal box captioned with the application's title, with one OK button; a parentless dialog is
+// centred on the screen by Qt.
+void showModalBox(QMessageBox::Icon icon, std::string_view text);
 
 // One control's real Qt widget, a child of its form's window.
 struct TControl::Impl {
