@@ -42,16 +42,14 @@ int main(int argc, char** argv) {
     const bool fromDesktop = commandLine.has("choose-folder");
     if (fromDesktop) ui::Application.Initialize();
     std::optional<std::string> gameFolder = commandLine.argument;
-    if (!gameFolder && fromDesktop) {
-        gameFolder = ui::SelectDirectory("Выберите папку FlatOut 2 / Choose the FlatOut 2 folder");
-        if (!gameFolder) return 0;
-    }
-    if (gameFolder) {
-        try {
-            modactivation::enterListFolder(*gameFolder);
-        } catch (const std::exception& error) {
-            return refuse(error.what());
+    try {
+        if (!gameFolder && fromDesktop) {
+            gameFolder = ui::SelectDirectory("Выберите папку FlatOut 2 / Choose the FlatOut 2 folder");
+            if (!gameFolder) return 0;
         }
+        if (gameFolder) modactivation::enterListFolder(*gameFolder);
+    } catch (const std::exception& error) {
+        return refuse(error.what());
     }
     if (!fromDesktop) ui::Application.Initialize();
     ui::Application.CreateForm(Form1);

@@ -3,15 +3,15 @@
 
 namespace ui {
 
-namespace {
-void showBox(std::string_view text, UINT icon) {
+void win32::showBox(std::string_view text, UINT icon) {
     ::MessageBoxW(win32::messageOwner(), win32::widen(text).c_str(), win32::widen(Application.Title).c_str(),
                   MB_OK | icon | MB_SETFOREGROUND);
 }
-}  // namespace
 
-void ShowMessage(std::string_view text) { showBox(text, 0); }
+void ShowMessage(std::string_view text) { win32::showBox(text, 0); }
 
-void TApplication::ShowException(const std::exception& error) { showBox(ErrorReportText(error.what()), MB_ICONERROR); }
+void TApplication::ShowException(const std::exception& error) {
+    win32::showBox(ErrorReportText(error.what()), MB_ICONERROR);
+}
 
 }  // namespace ui

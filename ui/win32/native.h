@@ -39,5 +39,9 @@ int scaled(int designPixels, int dpi);
 // The window that message boxes belong to: the main form once it is shown, else none.
 HWND messageOwner();
 
+// A modal message box captioned with the application's title, with an OK button and `icon`
+// (an MB_ICON value, or 0 for none).
+void showBox(std::string_view text, UINT icon);
+
 }  // namespace win32
 }  // namespace ui
