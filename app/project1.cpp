@@ -13,11 +13,10 @@ namespace {
 const ui::CommandLineSyntax Syntax{
     .program = "trulvane",
     .version = TRULVANE_VERSION,
-    .description = "Switches the FlatOut 2 mods MultiplayerOptions, Realistic_Dynamic_Objects and BOOMmod on and off\n"
-                   "in the game's list file \"patch\", in the current folder or in GAME_FOLDER.",
-    .options = {{"choose-folder", "Without GAME_FOLDER, ask for it in a folder chooser first."}},
+    .description = "Switches FlatOut 2 mods on and off in the game's list file \"patch\".",
+    .options = {{"choose-folder", "Without GAME_FOLDER, ask for it in a folder chooser."}},
     .argument = "GAME_FOLDER",
-    .argumentDescription = "The FlatOut 2 folder, which holds the list file \"patch\".",
+    .argumentDescription = "The game folder, where \"patch\" is (default: the current folder).",
 };
 
 constexpr int BadUsage = 2;

@@ -71,12 +71,12 @@ std::wstring className(HWND window) {
 // A fresh working folder for the program, removed again at the end.
 class Folder {
 public:
-    Folder() {
+    explicit Folder(const std::wstring& suffix = L"") {
         wchar_t temp[MAX_PATH] = {};
         ::GetTempPathW(MAX_PATH, temp);
         static int count = 0;
         path_ = std::wstring(temp) + L"trulvane-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++count);
+                std::to_wstring(++count) + suffix;
         ::CreateDirectoryW(path_.c_str(), nullptr);
     }
     ~Folder() {
@@ -119,6 +119,9 @@ public:
         ::FindClose(search);
         return names;
     }
+    void expectUntouched(const std::string& when) const {
+        check(contents().empty(), when + ": the program wrote into its folder");
+    }
     void expectList(const std::string& bytes, const std::string& when) const {
         const auto list = read();
         check(list.has_value(), when + ": the list is missing");
@@ -139,11 +142,12 @@ struct Box {
     std::vector<std::string> buttons;
 };
 
-// The program, started in a folder; it is closed through its window at the end.
+// The program, started in a folder with the given command-line arguments; it is closed through
+// its window at the end, or ends by itself.
 class Program {
 public:
-    Program(const std::wstring& executable, const Folder& folder) {
-        std::wstring commandLine = L"\"" + executable + L"\"";
+    Program(const std::wstring& executable, const Folder& folder, const std::wstring& arguments = L"") {
+        std::wstring commandLine = L"\"" + executable + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         started_ = ::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -237,6 +241,14 @@ public:
     }
 
     DWORD thread() const { return process_.dwThreadId; }
+
+    // Waits for the program to end by itself and checks its exit code.
+    void expectEnd(DWORD expectedCode, const std::string& when) const {
+        check(::WaitForSingleObject(process_.hProcess, 20000) == WAIT_OBJECT_0, when + ": the program did not end");
+        DWORD code = 1;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        checkEqual<unsigned long>(code, expectedCode, when + ": the exit code");
+    }
 
 private:
     PROCESS_INFORMATION process_{};
@@ -487,6 +499,83 @@ void screenAt144Dpi(const std::wstring& tool) {
     program.close(window.main);
 }
 
+const std::string TryHelp = "\nTry 'trulvane --help' for more information.";
+
+struct CommandLineCase {
+    const char* name;
+    std::wstring arguments;
+    DWORD exitCode;
+    std::string textStart;  // the box's text starts with this ...
+    std::string textEnd;    // ... and ends with this
+    bool errorIcon;
+};
+
+// Answers and refusals come in a message box, since a windowed program has no console, and the
+// program ends without showing its window or touching its folder.
+void commandLines(const std::wstring& tool) {
+    scenario = "command line";
+    const std::string usage = "Usage: trulvane [OPTION]... [GAME_FOLDER]\n";
+    const CommandLineCase cases[] = {
+        {"--help", L"--help", 0, usage, "where \"patch\" is (default: the current folder).\n", false},
+        {"-h", L"-h", 0, usage, "", false},
+        {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
+        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
+        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
+        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", TryHelp, true},
+        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", TryHelp, true},
+    };
+    for (const CommandLineCase& example : cases) {
+        const std::string name = example.name;
+        Folder folder;
+        Program program(tool, folder, example.arguments);
+        const Box box = program.messageBox();
+        if (!box.window) continue;
+        check(box.text.starts_with(example.textStart) && box.text.ends_with(example.textEnd),
+              name + ": the box says \"" + printable(box.text) + "\"");
+        check(program.windows(false).empty(), name + ": the main window was shown");
+        program.expectBox(box.text, example.errorIcon, name);
+        program.expectEnd(example.exitCode, name);
+        folder.expectUntouched(name);
+    }
+}
+
+// A folder named on the command line, with a space and Cyrillic letters, is where the list is.
+void gameFolderArgument(const std::wstring& tool) {
+    scenario = "game folder argument";
+    Folder elsewhere;
+    Folder game(L" ФлэтАут 2");
+    game.write("patch1.bfs\r\nBOOMmod.bfs");
+    Program program(tool, elsewhere, L"\"" + game.path() + L"\"");
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 1);
+    pressOk(window);
+    program.expectBox(Done, false, "save");
+    game.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs", "save");
+    elsewhere.expectUntouched("save");
+    program.close(window.main);
+}
+
+void folderChooserCancelled(const std::wstring& tool) {
+    scenario = "folder chooser cancelled";
+    Folder folder;
+    Program program(tool, folder, L"--choose-folder");
+    HWND chooser = nullptr;
+    waitFor([&] {
+        const auto found = program.windows(true);
+        chooser = found.empty() ? nullptr : found.front();
+        return chooser != nullptr;
+    });
+    check(chooser != nullptr, "no folder chooser was shown");
+    if (!chooser) return;
+    checkText(utf8(windowText(chooser)), "Выберите папку FlatOut 2 / Choose the FlatOut 2 folder", "the chooser's caption");
+    check(program.windows(false).empty(), "the main window was shown beside the chooser");
+    ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+    program.expectEnd(0, "after Cancel");
+    folder.expectUntouched("after Cancel");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -504,7 +593,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::pair<const char*, void (*)(const std::wstring&)> scenarios[] = {
         {"list absent", listAbsent},         {"list present", listPresent},
         {"read-only list", readOnlyList},    {"list held open by another writer", listHeldOpen},
-        {"screen at 144 dpi", screenAt144Dpi},
+        {"screen at 144 dpi", screenAt144Dpi}, {"command line", commandLines},
+        {"game folder argument", gameFolderArgument}, {"folder chooser cancelled", folderChooserCancelled},
     };
     for (const auto& [name, run] : scenarios) {
         const int before = failures;

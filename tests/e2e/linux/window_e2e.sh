@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # End to end: the built program in a temporary folder, in an Xvfb display of its own (:91 to
 # :95), driven from outside with xdotool as a player would.
-# Usage: window_e2e.sh list-absent|list-present|scaled PROGRAM CLOSE_WINDOW
+# Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW
+#   list-absent, list-present, scaled: started in the game folder
+#   game-folder: the game folder ("ФлэтАут 2") given on the command line
+#   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
 set -euo pipefail
 scenario=$1 program=$2 close_window=$3
 
@@ -43,6 +46,9 @@ export QT_QPA_PLATFORM=xcb
 
 folder=$(mktemp -d)
 cd "$folder"
+# Where the list is, and what the program is started with.
+game=.
+arguments=()
 
 visible_windows() { xdotool search --onlyvisible --name '^Trulvane$' 2>/dev/null || true; }
 window_count_is() { [ "$(visible_windows | wc -l)" -eq "$1" ]; }
@@ -58,17 +64,45 @@ click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 click_checkbox2() { click_at "$1" 16 68; }
 click_ok() { click_at "$1" 120 125; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+chooser() { xdotool search --onlyvisible --name 'Choose the FlatOut 2 folder' 2>/dev/null || true; }
+chooser_shown() { [ -n "$(chooser)" ]; }
 
 case "$scenario" in
 list-absent) ;;
 list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
 # A screen set to twice the design's density: Qt scales the whole window.
 scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
+game-folder|chooser-pick|chooser-cancel)
+    game="ФлэтАут 2"
+    mkdir "$game"
+    printf 'patch1.bfs\r\nBOOMmod.bfs' > "$game/patch"
+    if [ "$scenario" = game-folder ]; then arguments=("$game"); else arguments=(--choose-folder); fi
+    ;;
 *) fail "unknown scenario $scenario" ;;
 esac
 
-"$program" &
+"$program" "${arguments[@]}" &
 program_pid=$!
+
+if [ "${arguments[0]:-}" = --choose-folder ]; then
+    wait_for chooser_shown || fail "no folder chooser"
+    [ -z "$(main_window)" ] || fail "the main window came before the folder chooser"
+    if [ "$scenario" = chooser-cancel ]; then
+        xdotool windowfocus --sync "$(chooser)" key Escape
+        wait_for program_ended || fail "the program went on after the chooser was cancelled"
+        status=0
+        wait "$program_pid" || status=$?
+        program_pid=""
+        [ "$status" -eq 0 ] || fail "the program ended with status $status"
+        [ "$(ls -A)" = "$game" ] && [ "$(ls -A "$game")" = patch ] || fail "the folder changed: $(ls -AR)"
+        [ "$(cat "$game/patch")" = $'patch1.bfs\r\nBOOMmod.bfs' ] || fail "the list changed: $(od -c "$game/patch")"
+        echo "passed: $scenario"
+        exit 0
+    fi
+    # The chooser's own line for a folder's name, then Enter.
+    xdotool windowfocus --sync "$(chooser)" type --delay 20 "$folder/$game"
+    xdotool key Return
+fi
 
 if [ "$scenario" = list-absent ]; then
     # The message comes first, alone: the main window is not mapped yet.
@@ -90,7 +124,7 @@ if [ "$scenario" = list-absent ]; then
     click_checkbox2 "$main"
     click_ok "$main"
     wait_for window_count_is 2 || fail "no message after OK"
-    [ "$(cat patch)" = "$expected" ] || fail "wrote $(od -c patch)"
+    [ "$(cat "$game/patch")" = "$expected" ] || fail "wrote $(od -c "$game/patch")"
     for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
     wait_for window_count_is 1 || fail "the message did not go away"
     # A tick that is not saved: closing must not write it.
@@ -98,11 +132,22 @@ if [ "$scenario" = list-absent ]; then
 else
     expected=$'patch1.bfs\r\nBOOMmod.bfs'
 fi
+if [ "$game" != . ]; then
+    # The list in the given folder is the one read and written.
+    expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs'
+    click_checkbox2 "$main"
+    click_ok "$main"
+    wait_for window_count_is 2 || fail "no message after OK"
+    [ "$(cat "$game/patch")" = "$expected" ] || fail "wrote $(od -c "$game/patch")"
+    for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
+    wait_for window_count_is 1 || fail "the message did not go away"
+fi
 
 "$close_window" "$main"
 wait_for program_ended || fail "the program went on after its window was closed"
 wait "$program_pid" || fail "the program ended with status $?"
 program_pid=""
-[ "$(cat patch)" = "$expected" ] || fail "closing changed the list: $(od -c patch)"
-[ "$(ls -A)" = patch ] || fail "left behind: $(ls -A)"
+[ "$(cat "$game/patch")" = "$expected" ] || fail "closing changed the list: $(od -c "$game/patch")"
+[ "$(ls -A "$game")" = patch ] || fail "left behind: $(ls -A "$game")"
+[ "$game" = . ] || [ "$(ls -A)" = "$game" ] || fail "written outside the game folder: $(ls -A)"
 echo "passed: $scenario"
