@@ -27,6 +27,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // A test may have made its own QApplication; there is only ever one.
     if (!QCoreApplication::instance()) ownQtApplication = new QApplication(argumentCount, arguments);
+    describeFormsToScreenReaders();
 }
 
 void TApplication::Run() {

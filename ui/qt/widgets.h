@@ -56,6 +56,9 @@ struct TForm::Impl {
 // Every caption on the form fits its control with the window's current font.
 bool captionsFit(const std::vector<QWidget*>& widgets);
 
+// Makes screen readers announce forms as windows with their titles; once, before any form exists.
+void describeFormsToScreenReaders();
+
 // The designed font when installed, then narrower fallbacks, each at the designed size and
 // then smaller: the first that fits every caption is used.
 std::vector<QFont> fontChoicesFor(const FontProperties& designed);

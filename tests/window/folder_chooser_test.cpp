@@ -1,0 +1,86 @@
+// The folder chooser on the offscreen display: where it opens, what it returns when a folder is
+// picked, and nothing when it is cancelled.
+#include "forms.h"
+#include "temp_folder.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// While alive, answers the first folder chooser that opens: picks `choice`, or cancels without one.
+class ChooserAnswer {
+public:
+    explicit ChooserAnswer(std::optional<fs::path> choice) : choice_(std::move(choice)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(5);
+    }
+    std::string caption, openedIn;
+
+private:
+    void answer() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer_.stop();
+        caption = dialog->windowTitle().toStdString();
+        openedIn = dialog->directory().absolutePath().toStdString();
+        if (!choice_) return dialog->reject();
+        dialog->setDirectory(QString::fromStdString(choice_->string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    std::optional<fs::path> choice_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+class FolderChooser : public InTempFolder {
+protected:
+    void SetUp() override {
+        InTempFolder::SetUp();
+        home_ = qgetenv("HOME");
+        qputenv("HOME", folder_.string().c_str());
+    }
+    void TearDown() override {
+        qputenv("HOME", home_);
+        InTempFolder::TearDown();
+    }
+
+private:
+    QByteArray home_;
+};
+
+TEST_F(FolderChooser, ReturnsThePickedFolderWithTheCaptionItWasGiven) {
+    const fs::path game = folder_ / "ФлэтАут 2";
+    fs::create_directory(game);
+    ChooserAnswer answer(game);
+    EXPECT_EQ(ui::SelectDirectory("Pick the game"), game.string());
+    EXPECT_EQ(answer.caption, "Pick the game");
+}
+
+TEST_F(FolderChooser, ReturnsNothingWhenCancelled) {
+    ChooserAnswer answer(std::nullopt);
+    EXPECT_EQ(ui::SelectDirectory("Pick the game"), std::nullopt);
+    EXPECT_EQ(answer.caption, "Pick the game");
+}
+
+// Steam's library of games where there is one, native or Flatpak, else the home folder.
+class FolderChooserOpensIn : public FolderChooser, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderChooserOpensIn, SteamsGamesOrTheHomeFolder) {
+    const fs::path start = folder_ / GetParam();
+    fs::create_directories(start);
+    ChooserAnswer answer(std::nullopt);
+    ui::SelectDirectory("Pick the game");
+    EXPECT_EQ(answer.openedIn, fs::weakly_canonical(start).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderChooserOpensIn,
+                         ::testing::Values("", ".steam/steam/steamapps/common", ".local/share/Steam/steamapps/common",
+                                           ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common"));
