@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End to end: the built program in a temporary folder, in an Xvfb display of its own (:91 to
-# :95), driven from outside with xdotool as a player would.
+# End to end: the built program in a temporary folder, in an Xvfb display of its own, driven
+# from outside with xdotool as a player would.
 # Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW
 #   list-absent, list-present, scaled: started in the game folder
 #   game-folder: the game folder ("ФлэтАут 2") given on the command line
@@ -28,21 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first display among :91..:95 that a new Xvfb can take.
-for number in 91 92 93 94 95; do
-    [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    if wait_for xdpyinfo -display ":$number" && kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=":$number"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "no free X display among :91 to :95"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb || fail "Xvfb did not start"
 
 folder=$(mktemp -d)
 cd "$folder"
