@@ -106,28 +106,26 @@ main=$(main_window)
 [ "$(corner_of "$main")" = 0,0 ] || fail "the window is at $(corner_of "$main"), not the top-left corner"
 window_count_is 1 || fail "a message box is up beside the main window"
 
+# Ticks the second box, presses OK, checks the list's bytes and dismisses the message.
+tick_second_and_save() {
+    click_checkbox2 "$main"
+    click_ok "$main"
+    wait_for window_count_is 2 || fail "no message after OK"
+    [ "$(cat "$game/patch")" = "$1" ] || fail "wrote $(od -c "$game/patch")"
+    for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
+    wait_for window_count_is 1 || fail "the message did not go away"
+}
+
+expected=$'patch1.bfs\r\nBOOMmod.bfs'
 if [ "$scenario" = list-absent ]; then
     expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs'
-    click_checkbox2 "$main"
-    click_ok "$main"
-    wait_for window_count_is 2 || fail "no message after OK"
-    [ "$(cat "$game/patch")" = "$expected" ] || fail "wrote $(od -c "$game/patch")"
-    for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
-    wait_for window_count_is 1 || fail "the message did not go away"
+    tick_second_and_save "$expected"
     # A tick that is not saved: closing must not write it.
     click_checkbox2 "$main"
-else
-    expected=$'patch1.bfs\r\nBOOMmod.bfs'
-fi
-if [ "$game" != . ]; then
+elif [ "$game" != . ]; then
     # The list in the given folder is the one read and written.
     expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs'
-    click_checkbox2 "$main"
-    click_ok "$main"
-    wait_for window_count_is 2 || fail "no message after OK"
-    [ "$(cat "$game/patch")" = "$expected" ] || fail "wrote $(od -c "$game/patch")"
-    for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
-    wait_for window_count_is 1 || fail "the message did not go away"
+    tick_second_and_save "$expected"
 fi
 
 "$close_window" "$main"
