@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End to end: the built program in a temporary folder, in an Xvfb display of its own, driven
 # from outside with xdotool as a player would.
-# Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW
+# Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW [OPTION...]
 #   list-absent, list-present, scaled: started in the game folder
-#   game-folder: the game folder ("ФлэтАут 2") given on the command line
+#   game-folder: the game folder ("ФлэтАут 2") given on the command line, after the OPTIONs
 #   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
 set -euo pipefail
 scenario=$1 program=$2 close_window=$3
+options=("${@:4}")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -63,7 +64,7 @@ game-folder|chooser-pick|chooser-cancel)
     game="ФлэтАут 2"
     mkdir "$game"
     printf 'patch1.bfs\r\nBOOMmod.bfs' > "$game/patch"
-    if [ "$scenario" = game-folder ]; then arguments=("$game"); else arguments=(--choose-folder); fi
+    if [ "$scenario" = game-folder ]; then arguments=("${options[@]}" "$game"); else arguments=(--choose-folder); fi
     ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -71,7 +72,7 @@ esac
 "$program" "${arguments[@]}" &
 program_pid=$!
 
-if [ "${arguments[0]:-}" = --choose-folder ]; then
+if [[ "$scenario" == chooser-* ]]; then
     wait_for chooser_shown || fail "no folder chooser"
     [ -z "$(main_window)" ] || fail "the main window came before the folder chooser"
     if [ "$scenario" = chooser-cancel ]; then

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The package's contents as Debian and a player's desktop see them: the files and their modes,
+# the desktop entry and AppStream data through their validators, the manual page made from the
+# program's --help, and dependencies that a player's system can meet without build tools.
+# Usage: check_contents.sh PACKAGE VERSION
+set -euo pipefail
+package=$(realpath "$1") version=$2
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$package" "$root"
+cd "$root"
+
+# Every file with its mode; the AppStream file is named after the homepage, so by its ending.
+listing=$(find . -type f -printf '%m %P\n' | sed 's|metainfo/.*\.metainfo\.xml$|metainfo/ID.metainfo.xml|' | sort -k2)
+expected="755 usr/bin/trulvane
+644 usr/share/applications/trulvane.desktop
+644 usr/share/doc/trulvane/changelog.gz
+644 usr/share/doc/trulvane/copyright
+644 usr/share/icons/hicolor/scalable/apps/trulvane.svg
+644 usr/share/man/man1/trulvane.1.gz
+644 usr/share/metainfo/ID.metainfo.xml"
+[ "$listing" = "$expected" ] || fail "the package holds
+$listing
+instead of
+$expected"
+
+desktop-file-validate usr/share/applications/trulvane.desktop || fail "desktop entry"
+metainfo=$(echo usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$metainfo" || fail "AppStream data"
+grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" || fail "$metainfo is not named after its id"
+
+# help2man writes the version from --version and a section per option from --help.
+manual=$(zcat usr/share/man/man1/trulvane.1.gz)
+grep -q "^\.TH TRULVANE \"1\" .* \"trulvane $version\"" <<< "$manual" || fail "manual page's title line: $(grep '^\.TH' <<< "$manual")"
+for option in help version choose-folder; do
+    grep -qF -- "\\-\\-${option//-/\\-}" <<< "$manual" || fail "the manual page does not list --$option"
+done
+
+[ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$package" Version)"
+depends=$(dpkg-deb -f "$package" Depends)
+echo "Depends: $depends"
+for dependency in $(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*)//; s/:.*//'); do
+    case "$dependency" in
+    *-dev | gcc* | g++* | cpp* | clang* | cmake | make) fail "a player would have to install the build tool or header package $dependency" ;;
+    esac
+done
+# Qt finds its platform plugins at run time: no linked library names their package.
+grep -q 'qt6-qpa-plugins' <<< "$depends" || fail "no dependency on Qt's platform plugins"
+echo "passed: $(wc -l <<< "$listing") files, valid desktop entry, AppStream data and manual page"
