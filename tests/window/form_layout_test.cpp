@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 QWidget& widgetOf(ui::TControl* control) { return *control->impl().widget; }
@@ -94,8 +96,26 @@ TEST_P(Form1Controls, HasTheDesignedKindGeometryAndCaption) {
     EXPECT_EQ(captionOf(widget).toStdString(), example.caption);
 }
 
-TEST_P(Form1Controls, ShowsItsWholeCaptionInTheFontInUse) {
+// Remembers the font a widget has when it is first painted.
+class FirstPaintFont : public QObject {
+public:
+    explicit FirstPaintFont(QWidget& widget) { widget.installEventFilter(this); }
+    std::optional<QFont> font;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !font) font = static_cast<QWidget*>(watched)->font();
+        return false;
+    }
+};
+
+TEST_P(Form1Controls, ShowsItsWholeCaptionFromItsFirstPaint) {
     QWidget& widget = widgetOf(controlOf(*form_, GetParam().name));
+    // The font is chosen as the window is shown: the caption is never painted in another one.
+    FirstPaintFont firstPaint(widget);
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.font.has_value(); }));
+    EXPECT_EQ(*firstPaint.font, widget.font());
     EXPECT_LE(widget.sizeHint().width(), widget.width()) << "font " << widget.font().toString().toStdString();
     EXPECT_LE(widget.fontMetrics().height(), widget.height()) << "font " << widget.font().toString().toStdString();
     EXPECT_LE(widget.fontMetrics().horizontalAdvance(captionOf(widget)), widget.width());
@@ -110,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Form1Controls, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Layout, UsesTheDesignedFontWhenInstalledOrAFallbackNoLargerThanIt) {
+    form_->Show();
     const QFont font = window_->font();
     EXPECT_LE(font.pixelSize(), 11);
     EXPECT_GE(font.pixelSize(), 8);

@@ -16,21 +16,25 @@ constexpr int SmallestShrink = 3;
 
 }  // namespace
 
-std::vector<QFont> fontChoicesFor(const FontProperties& designed) {
+QFont designedFontOf(const FontProperties& designed) {
+    QFont font(QString::fromUtf8(designed.name.data(), static_cast<qsizetype>(designed.name.size())));
+    // A negative height is the character height in pixels, as Qt's pixel size is.
+    font.setPixelSize(designed.height < 0 ? -designed.height : designed.height);
+    return font;
+}
+
+std::vector<QFont> fontChoicesFor(const QFont& designed) {
     // Installed names only: asking for each one through hasFamily() would run fontconfig's
     // substitution rules once per name, which costs start-up time.
     const QStringList installed = QFontDatabase::families();
     QStringList families;
-    const QString designedFamily = QString::fromUtf8(designed.name.data(), static_cast<qsizetype>(designed.name.size()));
-    if (installed.contains(designedFamily, Qt::CaseInsensitive)) families << designedFamily;
+    if (installed.contains(designed.family(), Qt::CaseInsensitive)) families << designed.family();
     for (const char* family : FallbackFamilies)
         if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) families << QString::fromLatin1(family);
     families << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 
-    // A negative height is the character height in pixels, as Qt's pixel size is.
-    const int designedSize = designed.height < 0 ? -designed.height : designed.height;
     std::vector<QFont> choices;
-    for (int size = designedSize; size >= designedSize - SmallestShrink; --size) {
+    for (int size = designed.pixelSize(); size >= designed.pixelSize() - SmallestShrink; --size) {
         for (const QString& family : families) {
             QFont font(family);
             font.setPixelSize(size);

@@ -21,8 +21,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     if (onClosed) onClosed();
 }
 
-TForm::Impl::Impl(const FormProperties& properties)
-    : fontChoices(fontChoicesFor(properties.font)) {
+TForm::Impl::Impl(const FormProperties& properties) : designedFont(designedFontOf(properties.font)) {
     window.setWindowFlags(FixedWindowFlags);
     window.setWindowTitle(fromUtf8(properties.caption));
     // Sizes are in the 96-ppi design's pixels; Qt scales them to the screen.
@@ -32,7 +31,7 @@ TForm::Impl::Impl(const FormProperties& properties)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    window.setFont(fontChoices.front());
+    window.setFont(designedFont);
 }
 
 void TForm::Impl::place(QWidget& widget, const ControlProperties& properties) {
@@ -46,15 +45,25 @@ void TForm::Impl::place(QWidget& widget, const ControlProperties& properties) {
         lastTabStop = &widget;
     }
     captioned.push_back(&widget);
-    while (!captionsFit(captioned) && fontChoice + 1 < fontChoices.size())
-        window.setFont(fontChoices[++fontChoice]);
+}
+
+void TForm::Impl::chooseFont() {
+    fontChosen = true;
+    const std::vector<QFont> choices = fontChoicesFor(designedFont);
+    for (const QFont& choice : choices) {
+        window.setFont(choice);
+        if (captionsFit(captioned)) return;
+    }
 }
 
 TForm::TForm(const FormProperties& properties) : impl_(std::make_unique<Impl>(properties)) {}
 
 TForm::~TForm() = default;
 
-void TForm::Show() { impl_->window.show(); }
+void TForm::Show() {
+    impl_->window.show();
+    if (!impl_->fontChosen) impl_->chooseFont();
+}
 
 void TForm::Close() { impl_->window.close(); }
 

@@ -41,14 +41,20 @@ protected:
 struct TForm::Impl {
     explicit Impl(const FormProperties& properties);
 
-    // Sets a control's bounds and keyboard order, then moves on to the next font choice while
-    // any caption on the form does not fit.
+    // Sets a control's bounds and keyboard order.
     void place(QWidget& widget, const ControlProperties& properties);
 
+    // Moves from the designed font to the first choice in which every caption fits. Runs once,
+    // right after the window is first shown: Qt has sent the map request by then but paints
+    // only from the event loop, so every caption is first drawn in the chosen font, and the
+    // font database (the slow part of start-up) is read once the window is up, where bare Qt
+    // reads it too, at its first paint.
+    void chooseFont();
+
     FormWindow window;
-    // The font choices tried in turn until every caption fits; the current one is in use.
-    std::vector<QFont> fontChoices;
-    std::size_t fontChoice = 0;
+    // The designed font, in use until the window is first shown.
+    QFont designedFont;
+    bool fontChosen = false;
     std::vector<QWidget*> captioned;
     QWidget* lastTabStop = nullptr;
 };
@@ -59,8 +65,11 @@ bool captionsFit(const std::vector<QWidget*>& widgets);
 // Makes screen readers announce forms as windows with their titles; once, before any form exists.
 void describeFormsToScreenReaders();
 
+// The font as designed, at its pixel size; asks nothing of the font database.
+QFont designedFontOf(const FontProperties& designed);
+
 // The designed font when installed, then narrower fallbacks, each at the designed size and
 // then smaller: the first that fits every caption is used.
-std::vector<QFont> fontChoicesFor(const FontProperties& designed);
+std::vector<QFont> fontChoicesFor(const QFont& designed);
 
 }  // namespace ui
