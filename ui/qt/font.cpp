@@ -17,7 +17,7 @@ constexpr int SmallestShrink = 3;
 }  // namespace
 
 QFont designedFontOf(const FontProperties& designed) {
-    QFont font(QString::fromUtf8(designed.name.data(), static_cast<qsizetype>(designed.name.size())));
+    QFont font(fromUtf8(designed.name));
     // A negative height is the character height in pixels, as Qt's pixel size is.
     font.setPixelSize(designed.height < 0 ? -designed.height : designed.height);
     return font;
