@@ -5,6 +5,7 @@
 #   list-absent, list-present, scaled: started in the game folder
 #   game-folder: the game folder ("ФлэтАут 2") given on the command line, after the OPTIONs
 #   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
+#   open-with-missing: started from the desktop (--choose-folder) on a folder that is not there
 set -euo pipefail
 scenario=$1 program=$2 close_window=$3
 options=("${@:4}")
@@ -60,11 +61,15 @@ list-absent) ;;
 list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
 # A screen set to twice the design's density: Qt scales the whole window.
 scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
-game-folder|chooser-pick|chooser-cancel)
+game-folder|chooser-pick|chooser-cancel|open-with-missing)
     game="ФлэтАут 2"
     mkdir "$game"
     printf 'patch1.bfs\r\nBOOMmod.bfs' > "$game/patch"
-    if [ "$scenario" = game-folder ]; then arguments=("${options[@]}" "$game"); else arguments=(--choose-folder); fi
+    case "$scenario" in
+    game-folder) arguments=("${options[@]}" "$game") ;;
+    open-with-missing) arguments=(--choose-folder "$game (gone)") ;;
+    *) arguments=(--choose-folder) ;;
+    esac
     ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -72,20 +77,34 @@ esac
 "$program" "${arguments[@]}" &
 program_pid=$!
 
+# The program ends by itself with this status, and the game folder is as it was.
+expect_end_untouched() {
+    wait_for program_ended || fail "the program went on"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq "$1" ] || fail "the program ended with status $status"
+    [ "$(ls -A)" = "$game" ] && [ "$(ls -A "$game")" = patch ] || fail "the folder changed: $(ls -AR)"
+    [ "$(cat "$game/patch")" = $'patch1.bfs\r\nBOOMmod.bfs' ] || fail "the list changed: $(od -c "$game/patch")"
+    echo "passed: $scenario"
+    exit 0
+}
+
+if [ "$scenario" = open-with-missing ]; then
+    # Nobody reads standard error on the desktop: the refusal comes in a box, and no window.
+    wait_for window_count_is 1 || fail "no error box"
+    box=$(visible_windows)
+    [ "$(size_of "$box")" != "$client_size" ] || fail "the main window was shown"
+    dismiss "$box"
+    expect_end_untouched 2
+fi
+
 if [[ "$scenario" == chooser-* ]]; then
     wait_for chooser_shown || fail "no folder chooser"
     [ -z "$(main_window)" ] || fail "the main window came before the folder chooser"
     if [ "$scenario" = chooser-cancel ]; then
         xdotool windowfocus --sync "$(chooser)" key Escape
-        wait_for program_ended || fail "the program went on after the chooser was cancelled"
-        status=0
-        wait "$program_pid" || status=$?
-        program_pid=""
-        [ "$status" -eq 0 ] || fail "the program ended with status $status"
-        [ "$(ls -A)" = "$game" ] && [ "$(ls -A "$game")" = patch ] || fail "the folder changed: $(ls -AR)"
-        [ "$(cat "$game/patch")" = $'patch1.bfs\r\nBOOMmod.bfs' ] || fail "the list changed: $(od -c "$game/patch")"
-        echo "passed: $scenario"
-        exit 0
+        expect_end_untouched 0
     fi
     # The chooser's own line for a folder's name, then Enter.
     xdotool windowfocus --sync "$(chooser)" type --delay 20 "$folder/$game"

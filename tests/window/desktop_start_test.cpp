@@ -1,6 +1,7 @@
-// The folder chooser on the offscreen display: where it opens, what it returns when a folder is
-// picked, and nothing when it is cancelled.
+// Starting from the desktop, on the offscreen display: the folder chooser (where it opens, what it
+// returns when a folder is picked, nothing when it is cancelled), and a refusal shown in a box.
 #include "forms.h"
+#include "modal_boxes.h"
 #include "temp_folder.h"
 
 #include <QApplication>
@@ -84,3 +85,14 @@ TEST_P(FolderChooserOpensIn, SteamsGamesOrTheHomeFolder) {
 INSTANTIATE_TEST_SUITE_P(Places, FolderChooserOpensIn,
                          ::testing::Values("", ".steam/steam/steamapps/common", ".local/share/Steam/steamapps/common",
                                            ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common"));
+
+// Started from the desktop, nobody reads standard error: once the window system is up, a refusal
+// is also shown as an error report.
+TEST(UsageError, IsShownAsAnErrorBoxOnceTheWindowSystemIsUp) {
+    ModalBoxes boxes;
+    ui::ShowUsageError("Cannot open folder \"gone\": No such file or directory");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].title, "Trulvane");
+    EXPECT_EQ(boxes.seen()[0].text, "Cannot open folder \"gone\": No such file or directory");
+    EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Critical);
+}
