@@ -22,7 +22,7 @@ const ui::CommandLineSyntax Syntax{
 constexpr int BadUsage = 2;
 
 int refuse(const std::string& reason) {
-    ui::ShowUsageError(reason + "\nTry '" + std::string(Syntax.program) + " --help' for more information.");
+    ui::ShowUsageError(reason);
     return BadUsage;
 }
 
@@ -31,7 +31,8 @@ int refuse(const std::string& reason) {
 int main(int argc, char** argv) {
     ui::Application.Title = "Trulvane";
     const ui::CommandLine commandLine = ui::ReadCommandLine(argc, argv, Syntax);
-    if (!commandLine.error.empty()) return refuse(commandLine.error);
+    if (!commandLine.error.empty())
+        return refuse(commandLine.error + "\nTry '" + std::string(Syntax.program) + " --help' for more information.");
     if (!commandLine.answer.empty()) {
         ui::ShowUsage(commandLine.answer);
         return 0;

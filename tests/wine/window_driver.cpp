@@ -521,8 +521,8 @@ void commandLines(const std::wstring& tool) {
         {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
         {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
         {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
-        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", TryHelp, true},
-        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", TryHelp, true},
+        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
+        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", true},
     };
     for (const CommandLineCase& example : cases) {
         const std::string name = example.name;

@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, CommandLine, ::testing::Values(
                     "Unexpected value after '--choose-folder'.\n" + TryHelp},
     CommandLineCase{"TwoFolders", {"one", "two"}, 2, "", "Only one GAME_FOLDER can be given, not 2.\n" + TryHelp},
     CommandLineCase{"MissingFolder", {"no such folder"}, 2, "",
-                    "Cannot open folder \"no such folder\": No such file or directory\n" + TryHelp},
-    CommandLineCase{"FileForAFolder", {"a file"}, 2, "", "Cannot open folder \"a file\": Not a directory\n" + TryHelp},
+                    "Cannot open folder \"no such folder\": No such file or directory\n"},
+    CommandLineCase{"FileForAFolder", {"a file"}, 2, "", "Cannot open folder \"a file\": Not a directory\n"},
     CommandLineCase{"DashAfterTheEndOfOptions", {"--", "-v"}, 2, "",
-                    "Cannot open folder \"-v\": No such file or directory\n" + TryHelp}),
+                    "Cannot open folder \"-v\": No such file or directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramRun, FolderThatCannotBeEnteredIsRefused) {
@@ -110,5 +110,5 @@ TEST_F(ProgramRun, FolderThatCannotBeEnteredIsRefused) {
     fs::permissions("locked", fs::perms::owner_all);
     const Outcome outcome = run({"locked"}, true);
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err, "Cannot open folder \"locked\": Permission denied\n" + TryHelp);
+    EXPECT_EQ(outcome.err, "Cannot open folder \"locked\": Permission denied\n");
 }
