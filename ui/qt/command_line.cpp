@@ -1,5 +1,6 @@
 // Qt backend: the command line, read with QCommandLineParser before any window exists, and the
 // answers written to the console.
+#include "command_line_texts.h"
 #include "widgets.h"
 
 #include <QCommandLineParser>
@@ -28,8 +29,8 @@ CommandLine ReadCommandLine(int argc, char** argv, const CommandLineSyntax& synt
     QCommandLineParser parser;
     parser.setApplicationDescription(fromUtf8(syntax.description));
     // Not addHelpOption(): it would offer Qt's own options too, which this program does not take.
-    const QCommandLineOption help({"h", "help"}, QStringLiteral("Display this help and exit."));
-    const QCommandLineOption version({"v", "version"}, QStringLiteral("Output version information and exit."));
+    const QCommandLineOption help({"h", "help"}, QString::fromLatin1(command_line::HelpDescription));
+    const QCommandLineOption version({"v", "version"}, QString::fromLatin1(command_line::VersionDescription));
     parser.addOption(help);
     parser.addOption(version);
     for (const CommandLineOption& option : syntax.options)
@@ -46,18 +47,16 @@ CommandLine ReadCommandLine(int argc, char** argv, const CommandLineSyntax& synt
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        commandLine.error = "Only one " + std::string(syntax.argument) + " can be given, not " +
-                            std::to_string(positional.size()) + '.';
+        commandLine.error = command_line::tooManyArguments(syntax, static_cast<std::size_t>(positional.size()));
         return commandLine;
     }
     if (parser.isSet(help)) {
-        // Qt's usage line names the program only once an application object exists.
+        // Qt's own usage line names the program only once an application object exists.
         QString text = parser.helpText();
         text.remove(0, text.indexOf('\n'));
-        commandLine.answer = "Usage: " + std::string(syntax.program) + " [OPTION]... [" + std::string(syntax.argument) +
-                             "]" + text.toStdString();
+        commandLine.answer = command_line::usageLine(syntax) + text.toStdString();
     } else if (parser.isSet(version)) {
-        commandLine.answer = std::string(syntax.program) + ' ' + std::string(syntax.version);
+        commandLine.answer = command_line::versionText(syntax);
     }
     for (const CommandLineOption& option : syntax.options)
         if (parser.isSet(fromUtf8(option.name))) commandLine.options.emplace_back(option.name);

@@ -1,6 +1,7 @@
 // The command line on Win32: the Unicode command line split by the system's own rules, options
 // read after GNU conventions, and the answers in message boxes, since a windowed program has no
 // console.
+#include "command_line_texts.h"
 #include "native.h"
 
 #include <shellapi.h>
@@ -10,9 +11,6 @@
 namespace ui {
 
 namespace {
-
-constexpr const char* HelpDescription = "Display this help and exit.";
-constexpr const char* VersionDescription = "Output version information and exit.";
 
 // The arguments after the program's own name, as UTF-8.
 std::vector<std::string> unicodeArguments() {
@@ -25,16 +23,15 @@ std::vector<std::string> unicodeArguments() {
 }
 
 std::string helpText(const CommandLineSyntax& syntax) {
-    std::vector<std::pair<std::string, std::string_view>> options{{"-h, --help", HelpDescription},
-                                                                  {"-v, --version", VersionDescription}};
+    std::vector<std::pair<std::string, std::string_view>> options{{"-h, --help", command_line::HelpDescription},
+                                                                  {"-v, --version", command_line::VersionDescription}};
     for (const CommandLineOption& option : syntax.options) options.emplace_back("--" + std::string(option.name), option.description);
     std::size_t width = syntax.argument.size();
     for (const auto& [names, description] : options) width = std::max(width, names.size());
     const auto row = [width](std::string_view names, std::string_view description) {
         return "  " + std::string(names) + std::string(width - names.size() + 2, ' ') + std::string(description) + '\n';
     };
-    std::string text = "Usage: " + std::string(syntax.program) + " [OPTION]... [" + std::string(syntax.argument) + "]\n" +
-                       std::string(syntax.description) + "\n\nOptions:\n";
+    std::string text = command_line::usageLine(syntax) + '\n' + std::string(syntax.description) + "\n\nOptions:\n";
     for (const auto& [names, description] : options) text += row(names, description);
     return text + "\nArguments:\n" + row(syntax.argument, syntax.argumentDescription);
 }
@@ -74,8 +71,7 @@ CommandLine ReadCommandLine(int /*argc*/, char** /*argv*/, const CommandLineSynt
         for (std::size_t index = 1; index < unknown.size(); ++index) commandLine.error += ", " + unknown[index];
         commandLine.error += '.';
     } else if (positional.size() > 1) {
-        commandLine.error = "Only one " + std::string(syntax.argument) + " can be given, not " +
-                            std::to_string(positional.size()) + '.';
+        commandLine.error = command_line::tooManyArguments(syntax, positional.size());
     }
     if (!commandLine.error.empty()) {
         commandLine.options.clear();
@@ -83,7 +79,7 @@ CommandLine ReadCommandLine(int /*argc*/, char** /*argv*/, const CommandLineSynt
     }
 
     if (help) commandLine.answer = helpText(syntax);
-    else if (version) commandLine.answer = std::string(syntax.program) + ' ' + std::string(syntax.version);
+    else if (version) commandLine.answer = command_line::versionText(syntax);
     if (!positional.empty()) commandLine.argument = positional.front();
     return commandLine;
 }
