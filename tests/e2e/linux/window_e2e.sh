@@ -63,6 +63,9 @@ list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
 scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
 game-folder|chooser-pick|chooser-cancel|open-with-missing)
     game="ФлэтАут 2"
+    # xdotool types letters outside the keyboard map by remapping a key for each, which a busy
+    # machine can race: the folder typed into the chooser is named in ASCII.
+    [ "$scenario" = chooser-pick ] && game="FlatOut 2"
     mkdir "$game"
     printf 'patch1.bfs\r\nBOOMmod.bfs' > "$game/patch"
     case "$scenario" in
