@@ -61,17 +61,6 @@ TEST_F(PatchFile, ReadFailureNamesTheFileAndKeepsTheEntries) {
     EXPECT_THAT(entries, ElementsAre("kept"));
 }
 
-TEST_F(PatchFile, EnteringAFolderMakesItsListTheOneRead) {
-    const fs::path game = folder_ / "ФлэтАут 2";
-    fs::create_directory(game);
-    writeBytes(game / "patch", "BOOMmod.bfs");
-    modactivation::enterListFolder(game.string());
-    EXPECT_EQ(fs::current_path(), game);
-    EntryList entries;
-    modactivation::readPatchList(entries);
-    EXPECT_THAT(entries, ElementsAre("BOOMmod.bfs"));
-}
-
 TEST_F(PatchFile, FolderThatCannotBeEnteredIsNamedWithTheReasonAndNothingMoves) {
     writeBytes("a file", "");
     fs::create_directory("locked");

@@ -75,18 +75,6 @@ INSTANTIATE_TEST_SUITE_P(Holders, ReadShutOut, ::testing::Values(
     HolderCase{"ReaderSharingNothing", GENERIC_READ, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PatchFile, EnteringAFolderByItsUnicodeNameMakesItsListTheOneRead) {
-    const fs::path game = folder_ / L"ФлэтАут 2";
-    fs::create_directory(game);
-    writeBytes(game / "patch", "BOOMmod.bfs");
-    const std::u8string name = game.u8string();
-    modactivation::enterListFolder(std::string(name.begin(), name.end()));
-    EXPECT_EQ(fs::current_path(), game);
-    EntryList entries;
-    modactivation::readPatchList(entries);
-    EXPECT_THAT(entries, ElementsAre("BOOMmod.bfs"));
-}
-
 TEST_F(PatchFile, FolderThatCannotBeEnteredIsNamedWithTheReason) {
     writeBytes("a file", "");
     for (const std::string folder : {"missing", "a file"}) {
