@@ -2,6 +2,8 @@
 // title, the main window and the event loop.
 #include "Unit1.h"
 
+#include "command_line.h"
+#include "folder_dialog.h"
 #include "patch_list.h"
 
 #include <exception>

@@ -1,7 +1,6 @@
 // The parts of the application object that are the same on every backend.
 #include "forms.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -12,10 +11,6 @@ std::string ErrorReportText(std::string_view message) {
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     return text;
-}
-
-bool CommandLine::has(std::string_view option) const {
-    return std::find(options.begin(), options.end(), option) != options.end();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {

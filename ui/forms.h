@@ -7,7 +7,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,8 +81,8 @@ public:
     void SetChecked(bool checked);
 };
 
-// A push button that is neither the default nor the cancel button; pressing it runs OnClick
-// and leaves the window open.
+// A push button that is neither the default nor the cancel button: Enter presses it only while
+// it has the focus, Esc never. Pressing it runs OnClick and leaves the window open.
 class TButton final : public TControl {
 public:
     using TControl::TControl;
@@ -163,50 +162,5 @@ std::string ErrorReportText(std::string_view message);
 // A modal box with the application title, no icon, the text and an OK button, centred on the
 // screen; returns once the user has dismissed it.
 void ShowMessage(std::string_view text);
-
-// The command line, read with the platform's own parser and its conventions (GNU-style options,
-// "--" ending them). Besides the given options there are always -h/--help and -v/--version.
-struct CommandLineOption {
-    std::string_view name;  // the long name, without the dashes
-    std::string_view description;
-};
-
-struct CommandLineSyntax {
-    std::string_view program;  // the command's name, as the usage line shows it
-    std::string_view version;
-    std::string_view description;
-    std::vector<CommandLineOption> options;
-    // The one positional argument, which may be left out.
-    std::string_view argument;
-    std::string_view argumentDescription;
-};
-
-struct CommandLine {
-    std::string error;   // bad usage: what is wrong; nothing else is set then
-    std::string answer;  // the text that --help or --version asks for
-    std::vector<std::string> options;  // the given options of the syntax, by name
-    std::optional<std::string> argument;
-    bool has(std::string_view option) const;
-};
-
-// Reads the command line the program was started with, as main() received it; needs no display.
-// On Windows the backend reads the Unicode command line instead, so that every name comes
-// through whatever the system's code page (names are UTF-8 there).
-CommandLine ReadCommandLine(int argc, char** argv, const CommandLineSyntax& syntax);
-
-// The answer to --help or --version: on standard output, or in a message box where a windowed
-// program has no console (Windows).
-void ShowUsage(std::string_view text);
-
-// Bad usage: on standard error, or in a message box with the error icon where a windowed program
-// has no console (Windows). Once Initialize() has run, also in that box on Linux, since a
-// program started from the desktop has nobody reading its standard error.
-void ShowUsageError(std::string_view text);
-
-// The desktop's own folder chooser with this caption, opened where the player's games usually
-// are: Steam's library of games (native or Flatpak Steam) or else the home folder on Linux, the
-// folder of the program on Windows. Returns the chosen folder, or nothing when cancelled.
-// Needs Initialize().
-std::optional<std::string> SelectDirectory(std::string_view caption);
 
 }  // namespace ui

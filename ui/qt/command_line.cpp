@@ -1,6 +1,6 @@
 // Qt backend: the command line, read with QCommandLineParser before any window exists, and the
 // answers written to the console.
-#include "command_line_texts.h"
+#include "command_line.h"
 #include "widgets.h"
 
 #include <QCommandLineParser>

@@ -1,4 +1,5 @@
 // Qt backend: the desktop's folder chooser, opened on Steam's library of games when there is one.
+#include "folder_dialog.h"
 #include "widgets.h"
 
 #include <QDir>

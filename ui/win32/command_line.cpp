@@ -1,7 +1,7 @@
 // The command line on Win32: the Unicode command line split by the system's own rules, options
 // read after GNU conventions, and the answers in message boxes, since a windowed program has no
 // console.
-#include "command_line_texts.h"
+#include "command_line.h"
 #include "native.h"
 
 #include <shellapi.h>

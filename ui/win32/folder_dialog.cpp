@@ -1,5 +1,6 @@
 // The folder chooser on Win32: the common item dialog picking folders, opened on the program's
 // own folder, where players usually put it beside the game.
+#include "folder_dialog.h"
 #include "native.h"
 
 #include <shobjidl.h>
