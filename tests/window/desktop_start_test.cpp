@@ -1,11 +1,15 @@
 // Starting from the desktop, on the offscreen display: the folder chooser (where it opens, what it
-// returns when a folder is picked, nothing when it is cancelled), and a refusal shown in a box.
-#include "forms.h"
+// returns when a folder is picked, nothing when it is cancelled), a refusal shown in a box, and
+// what the desktop knows the windows by.
+#include "command_line.h"
+#include "folder_dialog.h"
 #include "modal_boxes.h"
 #include "temp_folder.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -95,4 +99,13 @@ TEST(UsageError, IsShownAsAnErrorBoxOnceTheWindowSystemIsUp) {
     EXPECT_EQ(boxes.seen()[0].title, "Trulvane");
     EXPECT_EQ(boxes.seen()[0].text, "Cannot open folder \"gone\": No such file or directory");
     EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Critical);
+}
+
+// Wayland desktops match the windows to the installed desktop entry by its file's name, and every
+// desktop shows the windows' own icon, which is built in, at the small and usual sizes.
+TEST(DesktopEntry, NamesTheWindowsAndTheirIconIsBuiltIn) {
+    EXPECT_EQ(QGuiApplication::desktopFileName() + ".desktop", QFileInfo(TRULVANE_DESKTOP_ENTRY).fileName());
+    const QIcon icon = QApplication::windowIcon();
+    EXPECT_THAT(icon.availableSizes(), ::testing::IsSupersetOf({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+    EXPECT_FALSE(icon.pixmap(16).toImage().isNull());
 }

@@ -157,21 +157,50 @@ TEST_F(Form1Layout, TabRunsThroughTheBoxesThenTheButtonAndSkipsTheLabel) {
                                               &widgetOf(form_->CheckBox1)));
 }
 
-TEST_F(Form1Layout, OkIsNeitherTheDefaultNorTheCancelButton) {
+struct KeyCase {
+    const char* name;
+    int focusedControl;  // 0 to 2: a check box; 3: OK
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool pressesOk;
+    friend void PrintTo(const KeyCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class Form1Keys : public Form1Layout, public ::testing::WithParamInterface<KeyCase> {};
+
+// OK is neither the default nor the cancel button: Enter presses it only while it has the focus,
+// as any focused push button on Windows, and Esc never does.
+TEST_P(Form1Keys, EnterPressesOkOnlyWhileItHasTheFocus) {
+    const KeyCase& example = GetParam();
     auto& button = static_cast<QPushButton&>(widgetOf(form_->Button3));
     EXPECT_FALSE(button.isDefault());
     EXPECT_FALSE(button.autoDefault());
 
-    // Enter and Esc on a box do not press it: nothing is written, no message comes up.
     form_->Show();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    form_->CheckBox3->SetChecked(true);
     ModalBoxes boxes;
-    widgetOf(form_->CheckBox1).setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ui::TControl* const controls[] = {form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->Button3};
+    widgetOf(controls[example.focusedControl]).setFocus();
+    QTest::keyClick(QApplication::focusWidget(), example.key, example.modifiers);
     QTest::qWait(50);
-    EXPECT_TRUE(boxes.seen().empty());
-    EXPECT_EQ(readBytes("patch"), "patch1.bfs");
+
+    if (example.pressesOk) {
+        EXPECT_THAT(boxes.texts(), ::testing::ElementsAre("Готово!"));
+        EXPECT_EQ(readBytes("patch"), "patch1.bfs\r\nBOOMmod.bfs");
+    } else {
+        EXPECT_TRUE(boxes.seen().empty());
+        EXPECT_EQ(readBytes("patch"), "patch1.bfs");
+    }
     EXPECT_TRUE(window_->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, Form1Keys, ::testing::Values(
+    KeyCase{"ReturnOnOk", 3, Qt::Key_Return, Qt::NoModifier, true},
+    KeyCase{"KeypadEnterOnOk", 3, Qt::Key_Enter, Qt::KeypadModifier, true},
+    KeyCase{"EscapeOnOk", 3, Qt::Key_Escape, Qt::NoModifier, false},
+    KeyCase{"ReturnOnABox", 0, Qt::Key_Return, Qt::NoModifier, false},
+    KeyCase{"KeypadEnterOnABox", 2, Qt::Key_Enter, Qt::KeypadModifier, false},
+    KeyCase{"EscapeOnABox", 1, Qt::Key_Escape, Qt::NoModifier, false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,8 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 namespace ui {
 
@@ -13,6 +15,13 @@ char programName[] = "trulvane";
 char* arguments[] = {programName, nullptr};
 
 QApplication* ownQtApplication = nullptr;
+
+// Every size of the icon built into the program; Qt picks the one nearest what is asked for.
+QIcon programIcon() {
+    QIcon icon;
+    for (const QString& file : QDir(":/icon").entryList()) icon.addFile(":/icon/" + file);
+    return icon;
+}
 
 }  // namespace
 
@@ -27,6 +36,9 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // A test may have made its own QApplication; there is only ever one.
     if (!QCoreApplication::instance()) ownQtApplication = new QApplication(argumentCount, arguments);
+    // Taskbars show the icon; Wayland desktops match the windows to the desktop entry by its name.
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(programName);
     describeFormsToScreenReaders();
 }
 

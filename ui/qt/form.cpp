@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +14,19 @@ namespace {
 // A title, a system menu and a close box; no minimise or maximise box; no resize border.
 constexpr Qt::WindowFlags FixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
     Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// A push button that Enter presses while it has the focus, as Windows' dialog manager does with
+// any focused push button. Qt's own presses only a default button that way, and OK is none.
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) click();
+        else QPushButton::keyPressEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -84,8 +98,8 @@ TCheckBox* TForm::CreateCheckBox(const ControlProperties& properties) {
 }
 
 TButton* TForm::CreateButton(const ControlProperties& properties) {
-    auto widget = std::make_unique<QPushButton>(fromUtf8(properties.caption), &impl_->window);
-    // Neither the default nor the cancel button: Enter and Esc do not press it.
+    auto widget = std::make_unique<PushButton>(fromUtf8(properties.caption), &impl_->window);
+    // Neither the default nor the cancel button: Enter elsewhere and Esc do not press it.
     widget->setAutoDefault(false);
     widget->setDefault(false);
     impl_->place(*widget, properties);

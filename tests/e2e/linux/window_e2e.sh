@@ -3,6 +3,7 @@
 # from outside with xdotool as a player would.
 # Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW [OPTION...]
 #   list-absent, list-present, scaled: started in the game folder
+#   keyboard: started in the game folder, a box ticked and OK pressed with keys only
 #   game-folder: the game folder ("ФлэтАут 2") given on the command line, after the OPTIONs
 #   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
 #   open-with-missing: started from the desktop (--choose-folder) on a folder that is not there
@@ -58,7 +59,7 @@ chooser_shown() { [ -n "$(chooser)" ]; }
 
 case "$scenario" in
 list-absent) ;;
-list-present) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
+list-present|keyboard) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
 # A screen set to twice the design's density: Qt scales the whole window.
 scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
 game-folder|chooser-pick|chooser-cancel|open-with-missing)
@@ -129,14 +130,26 @@ main=$(main_window)
 [ "$(corner_of "$main")" = 0,0 ] || fail "the window is at $(corner_of "$main"), not the top-left corner"
 window_count_is 1 || fail "a message box is up beside the main window"
 
-# Ticks the second box, presses OK, checks the list's bytes and dismisses the message.
-tick_second_and_save() {
-    click_checkbox2 "$main"
-    click_ok "$main"
+# The icon, for taskbars that do not match the window to its desktop entry: the width and height
+# of each size, then its pixels.
+icon=$(xprop -id "$main" -notype 32c _NET_WM_ICON)
+[[ "$icon" == "_NET_WM_ICON = "* ]] || fail "the window has no icon: $icon"
+read -r -a icon <<< "$(sed 's/^[^=]*= *//; s/,//g' <<< "$icon")"
+[ "${icon[0]}" -gt 0 ] && [ "${icon[0]}" = "${icon[1]}" ] || fail "the window's icon is ${icon[0]}x${icon[1]}"
+[ "${#icon[@]}" -ge $((2 + icon[0] * icon[1])) ] || fail "the window's icon has too few pixels"
+
+# After OK: the message, the list's bytes; then the message dismissed.
+expect_saved() {
     wait_for window_count_is 2 || fail "no message after OK"
     [ "$(cat "$game/patch")" = "$1" ] || fail "wrote $(od -c "$game/patch")"
     for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
     wait_for window_count_is 1 || fail "the message did not go away"
+}
+
+tick_second_and_save() {
+    click_checkbox2 "$main"
+    click_ok "$main"
+    expect_saved "$1"
 }
 
 expected=$'patch1.bfs\r\nBOOMmod.bfs'
@@ -145,6 +158,14 @@ if [ "$scenario" = list-absent ]; then
     tick_second_and_save "$expected"
     # A tick that is not saved: closing must not write it.
     click_checkbox2 "$main"
+elif [ "$scenario" = keyboard ]; then
+    # The focus starts on the first box: Tab to the second, tick it, Tab on to OK, Enter; then
+    # the keypad's Enter on OK, which has the focus again after the message.
+    expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs'
+    xdotool windowfocus --sync "$main" key --delay 50 Tab space Tab Tab Return
+    expect_saved "$expected"
+    xdotool windowfocus --sync "$main" key KP_Enter
+    expect_saved "$expected"
 elif [ "$game" != . ]; then
     # The list in the given folder is the one read and written.
     expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs'
