@@ -418,6 +418,58 @@ void listPresent(const std::wstring& tool) {
     program.close(window.main);
 }
 
+// A key pressed while `focus` has the focus, as the keyboard delivers it.
+void pressKey(const Program& program, HWND focus, WPARAM key, bool extended = false) {
+    check(waitFor([&] { return focusOf(program.thread()) == focus; }, 3000), "the focus is not on " + utf8(windowText(focus)));
+    ::PostMessageW(focus, WM_KEYDOWN, key, extended ? 1 << 24 : 0);
+    ::PostMessageW(focus, WM_KEYUP, key, (extended ? 1 << 24 : 0) | 0xC0000000);
+}
+
+// OK is neither the default nor the cancel button: Enter presses it only while it has the focus,
+// as any focused push button, and Esc never does.
+void keyboard(const std::wstring& tool) {
+    scenario = "keyboard";
+    Folder folder;
+    folder.write("patch1.bfs");
+    Program program(tool, folder);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    click(window, 2);
+    for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) pressKey(program, window.box(2), key);
+    pressKey(program, window.box(2), VK_RETURN, true);
+    check(program.noBoxFollows(), "Enter or Esc on a box pressed OK");
+    folder.expectList("patch1.bfs", "Enter and Esc on a box");
+
+    pressKey(program, window.box(2), VK_TAB);
+    pressKey(program, window.ok(), VK_ESCAPE);
+    check(program.noBoxFollows(), "Esc on OK pressed it");
+    folder.expectList("patch1.bfs", "Esc on OK");
+    pressKey(program, window.ok(), VK_RETURN);
+    program.expectBox(Done, false, "Enter on OK");
+    folder.expectList("patch1.bfs\r\nBOOMmod.bfs", "Enter on OK");
+    click(window, 0);
+    pressKey(program, window.box(0), VK_TAB);
+    pressKey(program, window.box(1), VK_TAB);
+    pressKey(program, window.box(2), VK_TAB);
+    pressKey(program, window.ok(), VK_RETURN, true);
+    program.expectBox(Done, false, "the keypad's Enter on OK");
+    folder.expectList("patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs", "the keypad's Enter on OK");
+
+    // Where the dialog manager makes no focused push button the default one, Enter reaches the
+    // window as IDOK with no control: that too presses OK only while it has the focus.
+    click(window, 0);
+    ::PostMessageW(window.main, WM_COMMAND, IDOK, 0);
+    check(program.noBoxFollows(), "IDOK with a box focused pressed OK");
+    pressKey(program, window.box(0), VK_TAB);
+    pressKey(program, window.box(1), VK_TAB);
+    pressKey(program, window.box(2), VK_TAB);
+    check(waitFor([&] { return focusOf(program.thread()) == window.ok(); }, 3000), "Tab did not reach OK");
+    ::PostMessageW(window.main, WM_COMMAND, IDOK, 0);
+    program.expectBox(Done, false, "IDOK with OK focused");
+    folder.expectList("patch1.bfs\r\nBOOMmod.bfs", "IDOK with OK focused");
+    program.close(window.main);
+}
+
 void readOnlyList(const std::wstring& tool) {
     scenario = "read-only list";
     Folder folder;
@@ -595,6 +647,7 @@ int wmain(int argc, wchar_t** argv) {
         {"read-only list", readOnlyList},    {"list held open by another writer", listHeldOpen},
         {"screen at 144 dpi", screenAt144Dpi}, {"command line", commandLines},
         {"game folder argument", gameFolderArgument}, {"folder chooser cancelled", folderChooserCancelled},
+        {"keyboard", keyboard},
     };
     for (const auto& [name, run] : scenarios) {
         const int before = failures;

@@ -14,6 +14,18 @@ constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 
 TForm* formOf(HWND window) { return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
+HWND focusedPushButton(HWND window) {
+    HWND focus = ::GetFocus();
+    const auto code = focus && ::IsChild(window, focus) ? ::SendMessageW(focus, WM_GETDLGCODE, 0, 0) : 0;
+    return code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON) ? focus : nullptr;
+}
+
+// The program's icon from its resources at one of the system's icon sizes; shared, never freed.
+HICON programIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCCREATE: {
@@ -22,9 +34,11 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         break;
     }
     case WM_COMMAND: {
-        // Only a click of one of our buttons; Enter and Esc send IDOK and IDCANCEL with no
-        // control, and the OK button is neither the default nor the cancel button.
+        // Only a click of one of our buttons. Enter and Esc send IDOK and IDCANCEL with no control,
+        // since OK is neither the default nor the cancel button; Enter then presses the push
+        // button that has the focus, as on any Windows dialog.
         HWND control = reinterpret_cast<HWND>(lParam);
+        if (!control && LOWORD(wParam) == IDOK) control = focusedPushButton(window);
         if (control && HIWORD(wParam) == BN_CLICKED) {
             auto* button = dynamic_cast<TButton*>(reinterpret_cast<TObject*>(::GetWindowLongPtrW(control, GWLP_USERDATA)));
             if (button) Application.Dispatch(button->OnClick, button);
@@ -60,7 +74,8 @@ void registerFormClass() {
         formClass.cbSize = sizeof formClass;
         formClass.lpfnWndProc = formProcedure;
         formClass.hInstance = ::GetModuleHandleW(nullptr);
-        formClass.hIcon = ::LoadIconW(formClass.hInstance, L"MAINICON");
+        formClass.hIcon = programIcon(SM_CXICON, SM_CYICON);
+        formClass.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
         formClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         formClass.lpszClassName = FormClass;
@@ -88,6 +103,9 @@ TForm::TForm(const FormProperties& properties) : impl_(std::make_unique<Impl>())
                                     scale(properties.left), scale(properties.top), outer.right - outer.left,
                                     outer.bottom - outer.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!form.handle) throw std::runtime_error("Cannot create the window");
+    // The taskbar and Alt+Tab ask the window for its icons before its class.
+    ::SendMessageW(form.handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(SM_CXICON, SM_CYICON)));
+    ::SendMessageW(form.handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(SM_CXSMICON, SM_CYSMICON)));
 
     form.font = ::CreateFontW(scale(properties.font.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
