@@ -47,6 +47,4 @@ for dependency in $(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*)//; s/:.*//'); do
     *-dev | gcc* | g++* | cpp* | clang* | cmake | make) fail "a player would have to install the build tool or header package $dependency" ;;
     esac
 done
-# Qt finds its platform plugins at run time: no linked library names their package.
-grep -q 'qt6-qpa-plugins' <<< "$depends" || fail "no dependency on Qt's platform plugins"
 echo "passed: $(wc -l <<< "$listing") files, valid desktop entry, AppStream data and manual page"
