@@ -5,6 +5,7 @@
 # Usage: check_contents.sh PACKAGE VERSION
 set -euo pipefail
 package=$(realpath "$1") version=$2
+description=$(realpath "$(dirname "$0")/../../packaging/linux/description")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -38,6 +39,11 @@ grep -q "^\.TH TRULVANE \"1\" .* \"trulvane $version\"" <<< "$manual" || fail "m
 for option in help version choose-folder; do
     grep -qF -- "\\-\\-${option//-/\\-}" <<< "$manual" || fail "the manual page does not list --$option"
 done
+
+# The description as written in packaging/linux/description, the summary its first line; in
+# the control file the long text's lines are indented, an empty one written as ".".
+diff -u <(sed '1!{s/^$/./; s/^/ /}' "$description") <(dpkg-deb -f "$package" Description) >&2 ||
+    fail "the package's Description (+) is not the text of $description (-)"
 
 [ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$package" Version)"
 depends=$(dpkg-deb -f "$package" Depends)
