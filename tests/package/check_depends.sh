@@ -26,32 +26,37 @@ groups=$(dpkg-deb -f "$package" Depends | tr ',' '\n' | sed 's/([^)]*)//g; s/:[a
 echo "Depends: $(dpkg-deb -f "$package" Depends)"
 
 # What installing them brings, as apt installs with --no-install-recommends on a clean system:
-# of each group of alternatives the first that exists, of a virtual package its first provider.
-# apt-cache lists every alternative and provider; only the chosen ones are followed here.
+# a group of alternatives that a package already brought satisfies adds nothing, else its first
+# alternative that exists does, a virtual one through its first provider. apt-cache lists every
+# alternative and provider; only the chosen ones are followed here.
 # shellcheck disable=SC2086 # one word per package name
 closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances $groups | awk -v roots="$groups" '
-    function choose(group,    names, i) {
+    function choose(group,    names, i, p) {
         split(group, names, " ")
         for (i = 1; i in names; i++) {
+            if (names[i] in closure) return ""
+            for (p = 1; p <= providers[names[i]]; p++) if (provider[names[i], p] in closure) return ""
+        }
+        for (i = 1; i in names; i++) {
             if (names[i] in real) return names[i]
-            if (names[i] in provider) return provider[names[i]]
+            if (providers[names[i]] > 0) return provider[names[i], 1]
         }
         return ""
     }
-    /^[^ ]/ { package = $0; if (package !~ /^</) real[package] = 1; gsub(/[<>]/, "", package); count[package] += 0; next }
+    /^[^ ]/ { package = $0; if (package !~ /^</) real[package] = 1; gsub(/[<>]/, "", package); next }
     /^ [ |][A-Za-z]*Depends: / {
         name = $2; gsub(/[<>]/, "", name)
         group = group (group == "" ? "" : " ") name
-        if ($1 ~ /^Depends:|^PreDepends:/) { groups[package, ++count[package]] = group; group = "" }
+        if ($1 ~ /^(Pre)?Depends:/) { groups[package, ++count[package]] = group; group = "" }
         next
     }
-    /^    / { if (!(name in provider)) provider[name] = $1 }
+    /^    / && !((name, $1) in listed) { listed[name, $1] = 1; provider[name, ++providers[name]] = $1 }
     END {
         n = split(roots, queue, "\n")
         for (head = 1; head <= n; head++) {
             chosen = choose(queue[head])
-            if (chosen == "" || chosen in closure) continue
+            if (chosen == "") continue
             closure[chosen] = 1
             print chosen
             for (i = 1; i <= count[chosen]; i++) queue[++n] = groups[chosen, i]
