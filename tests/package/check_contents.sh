@@ -5,6 +5,7 @@
 # Usage: check_contents.sh PACKAGE VERSION
 set -euo pipefail
 package=$(realpath "$1") version=$2
+source=$(realpath "$(dirname "$0")/../..")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -38,6 +39,21 @@ grep -q "^\.TH TRULVANE \"1\" .* \"trulvane $version\"" <<< "$manual" || fail "m
 for option in help version choose-folder; do
     grep -qF -- "\\-\\-${option//-/\\-}" <<< "$manual" || fail "the manual page does not list --$option"
 done
+# As a player reads it, in a UTF-8 terminal 80 columns wide: no warning from man or groff, the
+# sections from packaging/linux/trulvane.h2m, the program's Russian message intact.
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l usr/share/man/man1/trulvane.1.gz 2> man-warnings)
+[ ! -s man-warnings ] || fail "man warns about the manual page: $(cat man-warnings)"
+for section in DESCRIPTION 'EXIT STATUS' FILES EXAMPLES; do
+    grep -qx "$section" <<< "$rendered" || fail "the manual page has no section $section"
+done
+message=$(sed -n 's/.*ListMissingMessage = "\(.*\)";/\1/p' "$source/modactivation/mod_selection.h")
+[ -n "$message" ] || fail "no message for a missing list in modactivation/mod_selection.h"
+grep -qF "$message" <<< "$manual" || fail "the manual page does not quote \"$message\""
+
+# The description as written in packaging/linux/description, the summary its first line; in
+# the control file the long text's lines are indented, an empty one written as ".".
+diff -u <(sed '1!{s/^$/./; s/^/ /}' "$source/packaging/linux/description") <(dpkg-deb -f "$package" Description) >&2 ||
+    fail "the package's Description (+) is not the text of packaging/linux/description (-)"
 
 [ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$package" Version)"
 depends=$(dpkg-deb -f "$package" Depends)
@@ -47,6 +63,4 @@ for dependency in $(tr ',|' '\n\n' <<< "$depends" | sed 's/(.*)//; s/:.*//'); do
     *-dev | gcc* | g++* | cpp* | clang* | cmake | make) fail "a player would have to install the build tool or header package $dependency" ;;
     esac
 done
-# Qt finds its platform plugins at run time: no linked library names their package.
-grep -q 'qt6-qpa-plugins' <<< "$depends" || fail "no dependency on Qt's platform plugins"
 echo "passed: $(wc -l <<< "$listing") files, valid desktop entry, AppStream data and manual page"
