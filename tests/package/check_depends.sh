@@ -9,8 +9,7 @@ package=$(realpath "$1")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Without package lists apt knows only what is installed here, and an alternative that is not
-# installed would seem not to exist: fetch the lists once.
+# Without package lists apt knows only what is installed here: fetch the lists once.
 if ! apt-cache policy | grep -q ' Packages$'; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -21,47 +20,14 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
 
-# The Depends as groups of alternatives, one group a line, versions and architectures dropped.
-groups=$(dpkg-deb -f "$package" Depends | tr ',' '\n' | sed 's/([^)]*)//g; s/:[a-z0-9]*//g; s/|/ /g')
 echo "Depends: $(dpkg-deb -f "$package" Depends)"
-
-# What installing them brings, as apt installs with --no-install-recommends on a clean system:
-# a group of alternatives that a package already brought satisfies adds nothing, else its first
-# alternative that exists does, a virtual one through its first provider. apt-cache lists every
-# alternative and provider; only the chosen ones are followed here.
-# shellcheck disable=SC2086 # one word per package name
-closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-    --no-replaces --no-enhances $groups | awk -v roots="$groups" '
-    function choose(group,    names, i, p) {
-        split(group, names, " ")
-        for (i = 1; i in names; i++) {
-            if (names[i] in closure) return ""
-            for (p = 1; p <= providers[names[i]]; p++) if (provider[names[i], p] in closure) return ""
-        }
-        for (i = 1; i in names; i++) {
-            if (names[i] in real) return names[i]
-            if (providers[names[i]] > 0) return provider[names[i], 1]
-        }
-        return ""
-    }
-    /^[^ ]/ { package = $0; if (package !~ /^</) real[package] = 1; gsub(/[<>]/, "", package); next }
-    /^ [ |][A-Za-z]*Depends: / {
-        name = $2; gsub(/[<>]/, "", name)
-        group = group (group == "" ? "" : " ") name
-        if ($1 ~ /^(Pre)?Depends:/) { groups[package, ++count[package]] = group; group = "" }
-        next
-    }
-    /^    / && !((name, $1) in listed) { listed[name, $1] = 1; provider[name, ++providers[name]] = $1 }
-    END {
-        n = split(roots, queue, "\n")
-        for (head = 1; head <= n; head++) {
-            chosen = choose(queue[head])
-            if (chosen == "") continue
-            closure[chosen] = 1
-            print chosen
-            for (i = 1; i <= count[chosen]; i++) queue[++n] = groups[chosen, i]
-        }
-    }')
+# What apt would install with the package on a system that has nothing installed: its own
+# choice among alternatives and providers, simulated against an empty list of installed packages.
+nothing_installed="$root.status"
+: > "$nothing_installed"
+closure=$(apt-get -s -o Dir::State::status="$nothing_installed" -o Debug::NoLocking=1 \
+    install --no-install-recommends "$package" | awk '/^Inst / { print $2 }')
+rm -f "$nothing_installed"
 grep -qx libc6 <<< "$closure" || fail "apt knows no packages that the Depends bring: $(tr '\n' ' ' <<< "$closure")"
 
 # The files: the libraries that ldd finds for the program and the X11 platform plugin (Qt loads
