@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace ui {
 
@@ -17,9 +19,15 @@ char* arguments[] = {programName, nullptr};
 QApplication* ownQtApplication = nullptr;
 
 // Every size of the icon built into the program; Qt picks the one nearest what is asked for.
+// Read as the PNG files they are: a reader left to guess the format loads every image plugin,
+// which would slow the start.
 QIcon programIcon() {
     QIcon icon;
-    for (const QString& file : QDir(":/icon").entryList()) icon.addFile(":/icon/" + file);
+    for (const QString& file : QDir(":/icon").entryList()) {
+        QImageReader reader(":/icon/" + file, "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
