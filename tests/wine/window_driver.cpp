@@ -447,26 +447,28 @@ void keyboard(const std::wstring& tool) {
     pressKey(program, window.ok(), VK_RETURN);
     program.expectBox(Done, false, "Enter on OK");
     folder.expectList("patch1.bfs\r\nBOOMmod.bfs", "Enter on OK");
-    click(window, 0);
-    pressKey(program, window.box(0), VK_TAB);
-    pressKey(program, window.box(1), VK_TAB);
-    pressKey(program, window.box(2), VK_TAB);
+
+    // A click leaves the focus on the box clicked.
+    const auto toggleFirstBoxAndTabToOk = [&] {
+        click(window, 0);
+        for (const int row : {0, 1, 2}) pressKey(program, window.box(row), VK_TAB);
+        check(waitFor([&] { return focusOf(program.thread()) == window.ok(); }, 3000), "Tab did not reach OK");
+    };
+    toggleFirstBoxAndTabToOk();
     pressKey(program, window.ok(), VK_RETURN, true);
     program.expectBox(Done, false, "the keypad's Enter on OK");
     folder.expectList("patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs", "the keypad's Enter on OK");
 
     // Where the dialog manager makes no focused push button the default one, Enter reaches the
     // window as IDOK with no control: that too presses OK only while it has the focus.
-    click(window, 0);
-    ::PostMessageW(window.main, WM_COMMAND, IDOK, 0);
-    check(program.noBoxFollows(), "IDOK with a box focused pressed OK");
-    pressKey(program, window.box(0), VK_TAB);
-    pressKey(program, window.box(1), VK_TAB);
-    pressKey(program, window.box(2), VK_TAB);
-    check(waitFor([&] { return focusOf(program.thread()) == window.ok(); }, 3000), "Tab did not reach OK");
+    toggleFirstBoxAndTabToOk();
     ::PostMessageW(window.main, WM_COMMAND, IDOK, 0);
     program.expectBox(Done, false, "IDOK with OK focused");
     folder.expectList("patch1.bfs\r\nBOOMmod.bfs", "IDOK with OK focused");
+    pressKey(program, window.ok(), VK_TAB);
+    check(waitFor([&] { return focusOf(program.thread()) == window.box(0); }, 3000), "Tab did not reach the first box");
+    ::PostMessageW(window.main, WM_COMMAND, IDOK, 0);
+    check(program.noBoxFollows(), "IDOK with a box focused pressed OK");
     program.close(window.main);
 }
 
