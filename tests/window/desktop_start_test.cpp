@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QIcon>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -101,11 +100,7 @@ TEST(UsageError, IsShownAsAnErrorBoxOnceTheWindowSystemIsUp) {
     EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Critical);
 }
 
-// Wayland desktops match the windows to the installed desktop entry by its file's name, and every
-// desktop shows the windows' own icon, which is built in, at the small and usual sizes.
-TEST(DesktopEntry, NamesTheWindowsAndTheirIconIsBuiltIn) {
+// Wayland desktops match the windows to the installed desktop entry by its file's name.
+TEST(DesktopEntry, NamesTheWindows) {
     EXPECT_EQ(QGuiApplication::desktopFileName() + ".desktop", QFileInfo(TRULVANE_DESKTOP_ENTRY).fileName());
-    const QIcon icon = QApplication::windowIcon();
-    EXPECT_THAT(icon.availableSizes(), ::testing::IsSupersetOf({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
-    EXPECT_FALSE(icon.pixmap(16).toImage().isNull());
 }

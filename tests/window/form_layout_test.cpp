@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -128,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Form1Controls, ::testing::Values(
     ControlCase{"CheckBox3", "QCheckBox", QRect(8, 85, 97, 17), "BOOMmod"},
     ControlCase{"Button3", "QPushButton", QRect(8, 113, 226, 25), "OK"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Built in, so that it shows without the package's icon file too.
+TEST_F(Form1Layout, HasTheProgramsIconAtTheSmallAndUsualSizesOnceShown) {
+    form_->Show();
+    const QIcon icon = window_->windowIcon();
+    EXPECT_THAT(icon.availableSizes(), ::testing::IsSupersetOf({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+    EXPECT_FALSE(icon.pixmap(16).toImage().isNull());
+}
 
 TEST_F(Form1Layout, UsesTheDesignedFontWhenInstalledOrAFallbackNoLargerThanIt) {
     form_->Show();

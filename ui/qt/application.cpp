@@ -2,10 +2,6 @@
 #include "widgets.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 namespace ui {
 
@@ -17,19 +13,6 @@ char programName[] = "trulvane";
 char* arguments[] = {programName, nullptr};
 
 QApplication* ownQtApplication = nullptr;
-
-// Every size of the icon built into the program; Qt picks the one nearest what is asked for.
-// Read as the PNG files they are: a reader left to guess the format loads every image plugin,
-// which would slow the start.
-QIcon programIcon() {
-    QIcon icon;
-    for (const QString& file : QDir(":/icon").entryList()) {
-        QImageReader reader(":/icon/" + file, "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
-}
 
 }  // namespace
 
@@ -44,8 +27,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // A test may have made its own QApplication; there is only ever one.
     if (!QCoreApplication::instance()) ownQtApplication = new QApplication(argumentCount, arguments);
-    // Taskbars show the icon; Wayland desktops match the windows to the desktop entry by its name.
-    QApplication::setWindowIcon(programIcon());
+    // Wayland desktops match the windows to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(programName);
     describeFormsToScreenReaders();
 }

@@ -77,6 +77,7 @@ TForm::~TForm() = default;
 void TForm::Show() {
     impl_->window.show();
     if (!impl_->fontChosen) impl_->chooseFont();
+    showProgramIcon();
 }
 
 void TForm::Close() { impl_->window.close(); }

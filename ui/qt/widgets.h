@@ -62,6 +62,11 @@ struct TForm::Impl {
 // Every caption on the form fits its control with the window's current font.
 bool captionsFit(const std::vector<QWidget*>& widgets);
 
+// Gives every window the program's icon, built into it, for taskbars that do not find it through
+// the desktop entry. Runs once, right after the first form is shown: the icon then costs the
+// start nothing, and taskbars take it up when it comes.
+void showProgramIcon();
+
 // Makes screen readers announce forms as windows with their titles; once, before any form exists.
 void describeFormsToScreenReaders();
 
