@@ -12,14 +12,15 @@ public:
     Form() : ui::TForm({.left = 0, .top = 0, .clientWidth = 242, .clientHeight = 152, .caption = "Trulvane", .font = {"Tahoma", -11}}) {}
 };
 
+// The size of a colour icon, as the program's are.
 SIZE iconSize(HICON icon) {
     ICONINFO info{};
     if (!icon || !::GetIconInfo(icon, &info)) return {};
     BITMAP bitmap{};
-    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    ::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    ::DeleteObject(info.hbmColor);
     ::DeleteObject(info.hbmMask);
-    return {bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+    return {bitmap.bmWidth, bitmap.bmHeight};
 }
 
 struct IconCase {

@@ -132,10 +132,10 @@ window_count_is 1 || fail "a message box is up beside the main window"
 
 # The icon, for taskbars that do not match the window to its desktop entry, set right after the
 # window maps: the width and height of each size, then its pixels.
-has_icon() { [[ "$(xprop -id "$main" -notype 32c _NET_WM_ICON)" == "_NET_WM_ICON = "* ]]; }
-wait_for has_icon || fail "the window has no icon: $(xprop -id "$main" -notype 32c _NET_WM_ICON)"
-icon=$(xprop -id "$main" -notype 32c _NET_WM_ICON)
-read -r -a icon <<< "$(sed 's/^[^=]*= *//; s/,//g' <<< "$icon")"
+icon_property() { xprop -id "$main" -notype 32c _NET_WM_ICON; }
+has_icon() { [[ "$(icon_property)" == "_NET_WM_ICON = "* ]]; }
+wait_for has_icon || fail "the window has no icon: $(icon_property)"
+read -r -a icon <<< "$(icon_property | sed 's/^[^=]*= *//; s/,//g')"
 [ "${icon[0]}" -gt 0 ] && [ "${icon[0]}" = "${icon[1]}" ] || fail "the window's icon is ${icon[0]}x${icon[1]}"
 [ "${#icon[@]}" -ge $((2 + icon[0] * icon[1])) ] || fail "the window's icon has too few pixels"
 
