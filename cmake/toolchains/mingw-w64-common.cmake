@@ -1,9 +1,9 @@
-# What both Windows builds share; the toolchain files set mingw_processor first.
+# What both Windows builds share; the toolchain files set mingw_processor and mingw_thread_model first.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${mingw_processor})
 
-set(CMAKE_C_COMPILER ${mingw_processor}-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER ${mingw_processor}-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER ${mingw_processor}-w64-mingw32-gcc-${mingw_thread_model})
+set(CMAKE_CXX_COMPILER ${mingw_processor}-w64-mingw32-g++-${mingw_thread_model})
 set(CMAKE_RC_COMPILER ${mingw_processor}-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_processor}-w64-mingw32)

@@ -1,11 +1,14 @@
 // Drives the Windows program from outside, as a player would, and checks what it shows and writes:
 // its message boxes, its window and controls, and the list's bytes. Runs under Wine in the tests.
-// Usage: window_driver trulvane.exe
+// Usage: window_driver trulvane.exe [SCENARIO]...
+// Without scenarios it runs every one but the folder browser's, which need a Windows without the
+// item dialog (as 2000 and XP are) and run only when named.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -68,14 +71,18 @@ std::wstring className(HWND window) {
     return name;
 }
 
+std::wstring temporaryFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    return temp;
+}
+
 // A fresh working folder for the program, removed again at the end.
 class Folder {
 public:
-    explicit Folder(const std::wstring& suffix = L"") {
-        wchar_t temp[MAX_PATH] = {};
-        ::GetTempPathW(MAX_PATH, temp);
+    explicit Folder(const std::wstring& suffix = L"", const std::wstring& parent = temporaryFolder()) {
         static int count = 0;
-        path_ = std::wstring(temp) + L"trulvane-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+        path_ = parent + L"trulvane-window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                 std::to_wstring(++count) + suffix;
         ::CreateDirectoryW(path_.c_str(), nullptr);
     }
@@ -611,10 +618,10 @@ void gameFolderArgument(const std::wstring& tool) {
     program.close(window.main);
 }
 
-void folderChooserCancelled(const std::wstring& tool) {
-    scenario = "folder chooser cancelled";
-    Folder folder;
-    Program program(tool, folder, L"--choose-folder");
+const std::string ChooserCaption = "Выберите папку FlatOut 2 / Choose the FlatOut 2 folder";
+
+// The chooser that the program shows instead of its window, checked for its caption.
+HWND chooserOf(const Program& program) {
     HWND chooser = nullptr;
     waitFor([&] {
         const auto found = program.windows(true);
@@ -622,21 +629,131 @@ void folderChooserCancelled(const std::wstring& tool) {
         return chooser != nullptr;
     });
     check(chooser != nullptr, "no folder chooser was shown");
-    if (!chooser) return;
-    checkText(utf8(windowText(chooser)), "Выберите папку FlatOut 2 / Choose the FlatOut 2 folder", "the chooser's caption");
+    if (!chooser) return nullptr;
+    checkText(utf8(windowText(chooser)), ChooserCaption, "the chooser's caption");
     check(program.windows(false).empty(), "the main window was shown beside the chooser");
+    return chooser;
+}
+
+void folderChooserCancelled(const std::wstring& tool) {
+    scenario = "folder chooser cancelled";
+    Folder folder;
+    Program program(tool, folder, L"--choose-folder");
+    const HWND chooser = chooserOf(program);
+    if (!chooser) return;
     ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     program.expectEnd(0, "after Cancel");
     folder.expectUntouched("after Cancel");
 }
 
+// The shell's folder browser, which stands in for the item dialog where Windows has none (2000,
+// XP): a tree of folders with OK and Cancel, under the chooser's caption.
+HWND folderBrowserOf(const Program& program) {
+    const HWND browser = chooserOf(program);
+    if (!browser) return nullptr;
+    struct Children {
+        bool tree = false;
+        std::vector<std::string> buttons;
+    } children;
+    ::EnumChildWindows(
+        browser,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto& children = *reinterpret_cast<Children*>(parameter);
+            if (!::IsWindowVisible(child)) return TRUE;
+            if (className(child) == L"SysTreeView32") children.tree = true;
+            if (_wcsicmp(className(child).c_str(), L"Button") == 0) children.buttons.push_back(utf8(windowText(child)));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    check(children.tree, "the chooser is not the folder browser: it has no tree of folders");
+    std::string buttons;
+    for (const auto& button : children.buttons) buttons += " [" + button + "]";
+    std::printf("the folder browser: \"%s\",%s\n", utf8(windowText(browser)).c_str(), buttons.c_str());
+    const auto has = [&](const char* caption) {
+        return std::find(children.buttons.begin(), children.buttons.end(), caption) != children.buttons.end();
+    };
+    check(has("OK") && has("Cancel"), "the folder browser lacks OK or Cancel:" + buttons);
+    return browser;
+}
+
+// The browser opens on the program's folder: a player who put the program beside the game only
+// presses OK.
+void folderBrowserPicked(const std::wstring& tool) {
+    scenario = "folder browser picked";
+    Folder elsewhere;
+    // Not under the temporary folder: that lies in a hidden one (AppData), and the browser's tree
+    // shows no hidden folders, so it could not open there.
+    Folder game(L" ФлэтАут 2", L"C:\\");
+    game.write("patch1.bfs\r\nBOOMmod.bfs");
+    const std::wstring copy = game.path() + L"\\Trulvane.exe";
+    check(::CopyFileW(tool.c_str(), copy.c_str(), TRUE), "the program could not be put in the game folder");
+    Program program(copy, elsewhere, L"--choose-folder");
+    const HWND browser = folderBrowserOf(program);
+    if (!browser) return;
+    ::PostMessageW(browser, WM_COMMAND, IDOK, 0);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 0);
+    pressOk(window);
+    program.expectBox(Done, false, "save");
+    const auto list = game.read();
+    checkText(list.value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs", "save: the list");
+    elsewhere.expectUntouched("save");
+    program.close(window.main);
+}
+
+void folderBrowserCancelled(const std::wstring& tool) {
+    scenario = "folder browser cancelled";
+    Folder folder;
+    Program program(tool, folder, L"--choose-folder");
+    const HWND browser = folderBrowserOf(program);
+    if (!browser) return;
+    ::PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    program.expectEnd(0, "after Cancel");
+    folder.expectUntouched("after Cancel");
+}
+
+struct Scenario {
+    const char* name;
+    void (*run)(const std::wstring&);
+    bool byDefault;
+};
+
+const Scenario Scenarios[] = {
+    {"list absent", listAbsent, true},
+    {"list present", listPresent, true},
+    {"read-only list", readOnlyList, true},
+    {"list held open by another writer", listHeldOpen, true},
+    {"screen at 144 dpi", screenAt144Dpi, true},
+    {"command line", commandLines, true},
+    {"game folder argument", gameFolderArgument, true},
+    {"folder chooser cancelled", folderChooserCancelled, true},
+    {"keyboard", keyboard, true},
+    {"folder browser picked", folderBrowserPicked, false},
+    {"folder browser cancelled", folderBrowserCancelled, false},
+};
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        std::printf("usage: window_driver trulvane.exe\n");
+    std::vector<const Scenario*> chosen;
+    for (int index = 2; index < argc; ++index) {
+        const auto named = std::find_if(std::begin(Scenarios), std::end(Scenarios),
+                                        [&](const Scenario& entry) { return utf8(argv[index]) == entry.name; });
+        if (named == std::end(Scenarios)) {
+            std::printf("no scenario named \"%s\"\n", utf8(argv[index]).c_str());
+            return 2;
+        }
+        chosen.push_back(named);
+    }
+    if (argc < 2) {
+        std::printf("usage: window_driver trulvane.exe [SCENARIO]...\n");
         return 2;
     }
+    if (chosen.empty())
+        for (const Scenario& entry : Scenarios)
+            if (entry.byDefault) chosen.push_back(&entry);
     // Real pixels, as the program (which is dpi-aware) sees them.
     ::SetProcessDPIAware();
     // Under Wine, a Unix path from the test command is the same path on drive Z:.
@@ -644,17 +761,10 @@ int wmain(int argc, wchar_t** argv) {
     if (given.starts_with(L"/")) given = L"Z:" + given;
     wchar_t tool[MAX_PATH] = {};
     ::GetFullPathNameW(given.c_str(), MAX_PATH, tool, nullptr);
-    const std::pair<const char*, void (*)(const std::wstring&)> scenarios[] = {
-        {"list absent", listAbsent},         {"list present", listPresent},
-        {"read-only list", readOnlyList},    {"list held open by another writer", listHeldOpen},
-        {"screen at 144 dpi", screenAt144Dpi}, {"command line", commandLines},
-        {"game folder argument", gameFolderArgument}, {"folder chooser cancelled", folderChooserCancelled},
-        {"keyboard", keyboard},
-    };
-    for (const auto& [name, run] : scenarios) {
+    for (const Scenario* entry : chosen) {
         const int before = failures;
-        run(tool);
-        std::printf("%s: %s\n", failures == before ? "passed" : "FAILED", name);
+        entry->run(tool);
+        std::printf("%s: %s\n", failures == before ? "passed" : "FAILED", entry->name);
         std::fflush(stdout);
     }
     std::printf("%d failed check(s)\n", failures);

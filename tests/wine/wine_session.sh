@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Wine tests' session: a prefix of their own and an Xvfb display from :81 to :85.
-# Usage: wine_session.sh start | run program.exe [arguments...] | stop
+# The Wine tests' session: a prefix of their own and an Xvfb display from :81 to :85, and a copy of
+# the prefix without the common item dialog, as Windows 2000 and XP are.
+# Usage: wine_session.sh start | run [--without-item-dialog] program.exe [arguments...] | stop
 # Needs WINE64 (the wine64 loader) and WINE_TEST_HOME (a folder for the prefix and the display).
 set -euo pipefail
 : "${WINE64:?}" "${WINE_TEST_HOME:?}"
@@ -10,6 +11,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(dirname "$WINE64")/wineserver
 log=$WINE_TEST_HOME/session.log
+prefix_without_item_dialog=$WINE_TEST_HOME/prefix-without-item-dialog
+item_dialog_class='{DC1C5A9C-E88A-4dde-A5A1-60F82A20AEF7}'
 
 alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
 
@@ -44,6 +47,27 @@ make_prefix() {
   "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >>"$log" 2>&1
 }
 
+# Made from the prefix once its server has written the registry out: the item dialog's class is
+# taken out for 64-bit and 32-bit programs alike, and the copy is only put in place once complete.
+make_prefix_without_item_dialog() {
+  [ -f "$prefix_without_item_dialog/system.reg" ] && return 0
+  echo "Making $prefix_without_item_dialog"
+  local copy=$prefix_without_item_dialog.partial key
+  rm -rf "$copy"
+  cp -a "$WINEPREFIX" "$copy"
+  for key in "HKLM\\Software\\Classes\\CLSID\\$item_dialog_class" "HKLM\\Software\\Classes\\Wow6432Node\\CLSID\\$item_dialog_class"; do
+    if WINEPREFIX=$copy "$WINE64" reg query "$key" </dev/null >>"$log" 2>&1; then
+      WINEPREFIX=$copy "$WINE64" reg delete "$key" /f </dev/null >>"$log" 2>&1
+    fi
+  done
+  if WINEPREFIX=$copy "$WINE64" reg query "HKCR\\CLSID\\$item_dialog_class" </dev/null >>"$log" 2>&1; then
+    echo "the item dialog's class is still registered in $copy"
+    return 1
+  fi
+  WINEPREFIX=$copy "$wineserver" -w
+  mv "$copy" "$prefix_without_item_dialog"
+}
+
 case ${1:-} in
   start)
     mkdir -p "$WINE_TEST_HOME"
@@ -55,12 +79,18 @@ case ${1:-} in
     # Kept running until stop, so that each program starts without waiting for it (and so that
     # no server started by a test holds CTest's output open).
     "$wineserver" -w
+    make_prefix_without_item_dialog
     "$wineserver" -p </dev/null >>"$log" 2>&1
+    WINEPREFIX=$prefix_without_item_dialog "$wineserver" -p </dev/null >>"$log" 2>&1
     "$WINE64" reg query 'HKCU\Software\Wine\X11 Driver' </dev/null >>"$log" 2>&1
     echo "Wine ready on $DISPLAY with $WINEPREFIX"
     ;;
   run)
     shift
+    if [ "${1:-}" = --without-item-dialog ]; then
+      shift
+      export WINEPREFIX=$prefix_without_item_dialog
+    fi
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
     export DISPLAY
     # Wine's own helper processes would inherit CTest's output and keep it open: the program
@@ -74,6 +104,7 @@ case ${1:-} in
     ;;
   stop)
     "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$prefix_without_item_dialog "$wineserver" -k 2>/dev/null || true
     pid=$(cat "$WINE_TEST_HOME/xvfb.pid" 2>/dev/null || true)
     if alive "$pid"; then kill "$pid"; fi
     rm -f "$WINE_TEST_HOME/xvfb.pid" "$WINE_TEST_HOME/display"

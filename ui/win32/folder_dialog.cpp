@@ -1,8 +1,10 @@
 // The folder chooser on Win32: the common item dialog picking folders, opened on the program's
-// own folder, where players usually put it beside the game.
+// own folder, where players usually put it beside the game. Windows 2000 and XP have no item
+// dialog: there the shell's folder browser stands in for it.
 #include "folder_dialog.h"
 #include "native.h"
 
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include <cstdio>
@@ -27,6 +29,10 @@ struct Release {
 template <class Interface>
 using ComPointer = std::unique_ptr<Interface, Release>;
 
+struct TaskMemFree {
+    void operator()(void* memory) const { ::CoTaskMemFree(memory); }
+};
+
 std::wstring programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = 0;
@@ -44,32 +50,79 @@ void check(HRESULT result) {
     }
 }
 
+// The folder as a shell item, for the item dialog to open on. The function came with Vista, as
+// did the item dialog, so it is looked up rather than imported: an import would stop the program
+// from loading on XP at all.
+ComPointer<IShellItem> shellItem(const std::wstring& folder) {
+    using ParseName = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
+    const auto parse = reinterpret_cast<ParseName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"shell32.dll"), "SHCreateItemFromParsingName")));
+    IShellItem* item = nullptr;
+    if (!parse || FAILED(parse(folder.c_str(), nullptr, IID_PPV_ARGS(&item)))) return nullptr;
+    return ComPointer<IShellItem>(item);
+}
+
+std::optional<std::string> chooseInItemDialog(IFileOpenDialog& dialog, std::string_view caption) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    check(dialog.GetOptions(&options));
+    check(dialog.SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST));
+    check(dialog.SetTitle(win32::widen(caption).c_str()));
+    if (const auto start = shellItem(programFolder())) check(dialog.SetFolder(start.get()));
+
+    const HRESULT shown = dialog.Show(nullptr);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+    check(shown);
+    IShellItem* result = nullptr;
+    check(dialog.GetResult(&result));
+    const ComPointer<IShellItem> item(result);
+    PWSTR path = nullptr;
+    check(item->GetDisplayName(SIGDN_FILESYSPATH, &path));
+    const std::unique_ptr<wchar_t, TaskMemFree> owned(path);
+    return win32::narrow(path);
+}
+
+struct BrowserStart {
+    std::wstring caption;
+    std::wstring folder;
+};
+
+// The browser takes no window caption or first folder of its own: both are set once it exists.
+int CALLBACK startBrowser(HWND browser, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) {
+        const auto& start = *reinterpret_cast<const BrowserStart*>(data);
+        ::SetWindowTextW(browser, start.caption.c_str());
+        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start.folder.c_str()));
+    }
+    return 0;
+}
+
+std::optional<std::string> chooseInFolderBrowser(std::string_view caption) {
+    const BrowserStart start{win32::widen(caption), programFolder()};
+    BROWSEINFOW browse{};
+    // Also above the tree, since the browser's narrow caption cuts the text short.
+    browse.lpszTitle = start.caption.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.lpfn = startBrowser;
+    browse.lParam = reinterpret_cast<LPARAM>(&start);
+    const std::unique_ptr<ITEMIDLIST, TaskMemFree> chosen(::SHBrowseForFolderW(&browse));
+    if (!chosen) return std::nullopt;
+    std::wstring path(MAX_PATH, L'\0');
+    if (!::SHGetPathFromIDListW(chosen.get(), path.data()))
+        throw std::runtime_error("Cannot use the chosen folder: it is not a folder on a disk");
+    path.resize(path.find(L'\0'));
+    return win32::narrow(path);
+}
+
 }  // namespace
 
 std::optional<std::string> SelectDirectory(std::string_view caption) {
     const ComApartment apartment;
     IFileOpenDialog* created = nullptr;
-    check(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created)));
+    const HRESULT creation = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created));
+    if (creation == REGDB_E_CLASSNOTREG) return chooseInFolderBrowser(caption);
+    check(creation);
     const ComPointer<IFileOpenDialog> dialog(created);
-    FILEOPENDIALOGOPTIONS options = 0;
-    check(dialog->GetOptions(&options));
-    check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST));
-    check(dialog->SetTitle(win32::widen(caption).c_str()));
-    IShellItem* start = nullptr;
-    if (SUCCEEDED(::SHCreateItemFromParsingName(programFolder().c_str(), nullptr, IID_PPV_ARGS(&start))))
-        check(dialog->SetFolder(ComPointer<IShellItem>(start).get()));
-
-    const HRESULT shown = dialog->Show(nullptr);
-    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
-    check(shown);
-    IShellItem* result = nullptr;
-    check(dialog->GetResult(&result));
-    const ComPointer<IShellItem> item(result);
-    PWSTR path = nullptr;
-    check(item->GetDisplayName(SIGDN_FILESYSPATH, &path));
-    std::string chosen = win32::narrow(path);
-    ::CoTaskMemFree(path);
-    return chosen;
+    return chooseInItemDialog(*dialog, caption);
 }
 
 }  // namespace ui
