@@ -1,0 +1,10 @@
+# Sourced by the scripts that build what players download, so that the same source gives the same
+# bytes whenever it is built: every time stamp that the tools write (CMake, CPack, rcc, the linker,
+# help2man) is the date of the newest changelog entry, as dpkg-buildpackage takes it, unless
+# SOURCE_DATE_EPOCH is already set.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  changelog=$(dirname "${BASH_SOURCE[0]}")/../packaging/linux/changelog
+  changelog_date=$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)
+  SOURCE_DATE_EPOCH=$(date -d "${changelog_date:?no dated entry in $changelog}" +%s)
+fi
+export SOURCE_DATE_EPOCH
