@@ -55,6 +55,17 @@ grep -qF "$message" <<< "$manual" || fail "the manual page does not quote \"$mes
 diff -u <(sed '1!{s/^$/./; s/^/ /}' "$source/packaging/linux/description") <(dpkg-deb -f "$package" Description) >&2 ||
     fail "the package's Description (+) is not the text of packaging/linux/description (-)"
 
+# Dated as its source, so that the same source gives the same bytes: the package's members, every
+# file in them and the manual page carry the newest changelog entry's date, whenever it was built.
+. "$source/scripts/source-date.sh"
+built() { LC_ALL=C date -u -d "@$SOURCE_DATE_EPOCH" "$@"; }
+dates=$(TZ=UTC LC_ALL=C ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
+[ "$dates" = "$(built +'%b %-d %H:%M %Y')" ] || fail "the package's members are dated $dates"
+dates=$( (dpkg-deb --ctrl-tarfile "$package"; dpkg-deb --fsys-tarfile "$package") | TZ=UTC tar -tv --full-time --ignore-zeros |
+    awk '{ print $4, $5 }' | sort -u)
+[ "$dates" = "$(built +'%F %T')" ] || fail "the package's files are dated $dates"
+grep -q "^\.TH TRULVANE \"1\" \"$(built +'%B %Y')\" " <<< "$manual" || fail "the manual page is not dated $(built +'%B %Y'): $(grep '^\.TH' <<< "$manual")"
+
 [ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$package" Version)"
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
