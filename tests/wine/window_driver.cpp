@@ -635,12 +635,38 @@ HWND chooserOf(const Program& program) {
     return chooser;
 }
 
+// What tells the two choosers apart: the item dialog shows a folder's contents (the shell's
+// folder view), the folder browser only a tree of folders.
+struct ChooserParts {
+    bool folderView = false;
+    bool folderTree = false;
+    std::vector<std::string> buttons;
+};
+
+ChooserParts partsOf(HWND chooser) {
+    ChooserParts parts;
+    ::EnumChildWindows(
+        chooser,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto& parts = *reinterpret_cast<ChooserParts*>(parameter);
+            if (!::IsWindowVisible(child)) return TRUE;
+            if (className(child) == L"SHELLDLL_DefView") parts.folderView = true;
+            if (className(child) == L"SysTreeView32") parts.folderTree = true;
+            if (_wcsicmp(className(child).c_str(), L"Button") == 0) parts.buttons.push_back(utf8(windowText(child)));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&parts));
+    return parts;
+}
+
+// Where Windows has the item dialog, that is the chooser.
 void folderChooserCancelled(const std::wstring& tool) {
     scenario = "folder chooser cancelled";
     Folder folder;
     Program program(tool, folder, L"--choose-folder");
     const HWND chooser = chooserOf(program);
     if (!chooser) return;
+    check(partsOf(chooser).folderView, "the chooser is not the item dialog: it shows no folder's contents");
     ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     program.expectEnd(0, "after Cancel");
     folder.expectUntouched("after Cancel");
@@ -651,26 +677,13 @@ void folderChooserCancelled(const std::wstring& tool) {
 HWND folderBrowserOf(const Program& program) {
     const HWND browser = chooserOf(program);
     if (!browser) return nullptr;
-    struct Children {
-        bool tree = false;
-        std::vector<std::string> buttons;
-    } children;
-    ::EnumChildWindows(
-        browser,
-        [](HWND child, LPARAM parameter) -> BOOL {
-            auto& children = *reinterpret_cast<Children*>(parameter);
-            if (!::IsWindowVisible(child)) return TRUE;
-            if (className(child) == L"SysTreeView32") children.tree = true;
-            if (_wcsicmp(className(child).c_str(), L"Button") == 0) children.buttons.push_back(utf8(windowText(child)));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
-    check(children.tree, "the chooser is not the folder browser: it has no tree of folders");
+    const ChooserParts parts = partsOf(browser);
+    check(parts.folderTree && !parts.folderView, "the chooser is not the folder browser, a tree of folders alone");
     std::string buttons;
-    for (const auto& button : children.buttons) buttons += " [" + button + "]";
+    for (const auto& button : parts.buttons) buttons += " [" + button + "]";
     std::printf("the folder browser: \"%s\",%s\n", utf8(windowText(browser)).c_str(), buttons.c_str());
     const auto has = [&](const char* caption) {
-        return std::find(children.buttons.begin(), children.buttons.end(), caption) != children.buttons.end();
+        return std::find(parts.buttons.begin(), parts.buttons.end(), caption) != parts.buttons.end();
     };
     check(has("OK") && has("Cancel"), "the folder browser lacks OK or Cancel:" + buttons);
     return browser;
