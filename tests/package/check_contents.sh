@@ -56,11 +56,12 @@ diff -u <(sed '1!{s/^$/./; s/^/ /}' "$source/packaging/linux/description") <(dpk
     fail "the package's Description (+) is not the text of packaging/linux/description (-)"
 
 # Dated as its source, so that the same source gives the same bytes: the package's members, every
-# file in them and the manual page carry the newest changelog entry's date, whenever it was built.
+# file in them and the manual page carry the newest changelog entry's date, whenever it was built,
+# and the members' mode is not the builder's umask.
 . "$source/scripts/source-date.sh"
 built() { LC_ALL=C date -u -d "@$SOURCE_DATE_EPOCH" "$@"; }
-dates=$(TZ=UTC LC_ALL=C ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
-[ "$dates" = "$(built +'%b %-d %H:%M %Y')" ] || fail "the package's members are dated $dates"
+members=$(TZ=UTC LC_ALL=C ar tv "$package" | awk '{ print $1, $4, $5, $6, $7 }' | sort -u)
+[ "$members" = "rw-r--r-- $(built +'%b %-d %H:%M %Y')" ] || fail "the package's members have the mode and date $members"
 dates=$( (dpkg-deb --ctrl-tarfile "$package"; dpkg-deb --fsys-tarfile "$package") | TZ=UTC tar -tv --full-time --ignore-zeros |
     awk '{ print $4, $5 }' | sort -u)
 [ "$dates" = "$(built +'%F %T')" ] || fail "the package's files are dated $dates"
