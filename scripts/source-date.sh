@@ -8,3 +8,14 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(date -d "${changelog_date:?no dated entry in $changelog}" +%s)
 fi
 export SOURCE_DATE_EPOCH
+
+# Empties a build folder that was built for another date: what it generated then (resources,
+# manual page, the linker's time stamp) would keep that date.
+# Usage: dated_build_folder FOLDER
+dated_build_folder() {
+  local stamp=$1/source-date-epoch
+  [ "$(cat "$stamp" 2>/dev/null)" = "$SOURCE_DATE_EPOCH" ] && return 0
+  rm -rf "$1"
+  mkdir -p "$1"
+  echo "$SOURCE_DATE_EPOCH" >"$stamp"
+}
