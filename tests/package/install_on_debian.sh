@@ -113,8 +113,8 @@ echo "narrow face: $font_owner"
 # What the test itself needs, installed only now, so that nothing it brings is taken for what the
 # package's Depends bring.
 tools=(xvfb xdotool x11-utils dbus-daemon dbus-bin at-spi2-core libglib2.0-bin fontconfig)
-in_system apt-get install -y -qq --no-install-recommends "${tools[@]}" > /dev/null ||
-    fail "apt did not install the test's tools: ${tools[*]}"
+report=$(in_system apt-get install -y --no-install-recommends "${tools[@]}" 2>&1) ||
+    fail "apt did not install the test's tools: $report"
 faces=$(in_system fc-list 'Liberation Sans Narrow:style=Regular' family)
 [ -n "$faces" ] || fail "fontconfig does not see Liberation Sans Narrow"
 
@@ -128,13 +128,15 @@ chroot --userspec=player:player "$root" env -i HOME=/home/player PATH=/usr/bin:/
     bash "/opt/e2e/$(basename "$window_e2e")" keyboard /usr/bin/trulvane "/opt/e2e/$(basename "$close_window")" ||
     fail "the program, started by a player, did not work"
 
-# Purged: none of the package's files left, and of its folders only those that other packages
-# also own.
+# Purged: dpkg no longer knows the package, none of its files is left, and of its folders only
+# those that other packages also own.
 paths=$(dpkg-deb --fsys-tarfile "$package" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^\.\?$')
-in_system apt-get purge -y -qq trulvane > /dev/null || fail "apt did not purge the package"
+report=$(in_system apt-get purge -y trulvane 2>&1) || fail "apt did not purge the package: $report"
+status=$(in_system dpkg-query -W -f '${db:Status-Status}' trulvane 2>/dev/null || true)
+[ -z "$status" ] || [ "$status" = not-installed ] || fail "after the purge, dpkg has the package as $status"
 left=$(while read -r path; do
     if [ -e "$root$path" ] || [ -L "$root$path" ]; then
-        in_system dpkg-query -S "$path" > /dev/null 2>&1 || echo "$path"
+        in_system dpkg-query -S "$path" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | grep -qvx trulvane || echo "$path"
     fi
 done <<< "$paths")
 [ -z "$left" ] || fail "left after the purge: $left"
