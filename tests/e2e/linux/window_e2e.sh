@@ -94,6 +94,7 @@ expect_message() {
     [ -n "$accessible_program" ] || wait_for find_accessible_program || fail "the program is not on the accessibility bus"
     wait_for message_is "$1" || fail "the message box says \"$(message_texts)\", not \"$1\""
 }
+
 client_size=242x152
 main_window() { for window in $(visible_windows); do [ "$(size_of "$window")" = "$client_size" ] && echo "$window"; done; }
 main_window_shown() { [ -n "$(main_window)" ]; }
