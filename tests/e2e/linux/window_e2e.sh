@@ -8,6 +8,20 @@
 #   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
 #   open-with-missing: started from the desktop (--choose-folder) on a folder that is not there
 set -euo pipefail
+
+# A session bus of its own, on which the accessibility bus starts when the program asks for it:
+# the tests read a message's text from the program's accessibility tree, as a screen reader does.
+# The accessibility bus's socket goes into a runtime folder of its own, so that tests side by
+# side never share one.
+if [ -z "${window_e2e_session:-}" ]; then
+    runtime=$(mktemp -d)
+    status=0
+    window_e2e_session=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
+fi
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
 scenario=$1 program=$2 close_window=$3
 options=("${@:4}")
 
@@ -15,10 +29,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Polls a command for up to ten seconds.
 wait_for() {
-    local tries=200
+    local deadline=$((SECONDS + 10))
     until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
 }
@@ -46,6 +59,42 @@ size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print
 corner_of() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 # Presses Enter in a message box: its OK button is the default one.
 dismiss() { xdotool windowfocus --sync "$1" key Return; }
+
+# The program's accessibility tree, read over AT-SPI: the accessibility bus, and on it the
+# program, the only one that the registry lists.
+accessibility_bus="" accessible_program=""
+find_accessible_program() {
+    accessibility_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress | sed "s/^('\(.*\)',)$/\1/")
+    accessible_program=$(gdbus call --address "$accessibility_bus" --dest org.a11y.atspi.Registry \
+        --object-path /org/a11y/atspi/accessible/root --method org.a11y.atspi.Accessible.GetChildren |
+        grep -o "':[0-9.]*'" | tr -d "'")
+    [ -n "$accessible_program" ]
+}
+accessible() {
+    gdbus call --address "$accessibility_bus" --dest "$accessible_program" --object-path "$1" --method "${@:2}"
+}
+children_of() { accessible "$1" org.a11y.atspi.Accessible.GetChildren | grep -o "'/[^']*'" | tr -d "'"; }
+role_of() { accessible "$1" org.a11y.atspi.Accessible.GetRoleName | sed "s/^('\(.*\)',)$/\1/"; }
+name_of() {
+    accessible "$1" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name | sed "s/^(<'\(.*\)'>,)$/\1/"
+}
+# The text of each message box up: the names of its labels that have one.
+message_texts() {
+    local window control
+    for window in $(children_of /org/a11y/atspi/accessible/root); do
+        [ "$(role_of "$window")" = "alert message" ] || continue
+        for control in $(children_of "$window"); do
+            if [ "$(role_of "$control")" = label ]; then name_of "$control"; fi
+        done
+    done | grep .
+}
+message_is() { [ "$(message_texts)" = "$1" ]; }
+expect_message() {
+    [ -n "$accessible_program" ] || wait_for find_accessible_program || fail "the program is not on the accessibility bus"
+    wait_for message_is "$1" || fail "the message box says \"$(message_texts)\", not \"$1\""
+}
+
 client_size=242x152
 main_window() { for window in $(visible_windows); do [ "$(size_of "$window")" = "$client_size" ] && echo "$window"; done; }
 main_window_shown() { [ -n "$(main_window)" ]; }
@@ -122,6 +171,7 @@ if [ "$scenario" = list-absent ]; then
     window_count_is 1 || fail "the main window mapped while the message was up"
     box=$(visible_windows)
     [ "$(size_of "$box")" != "$client_size" ] || fail "the main window came before the message"
+    expect_message "Файл patch не существует"
     dismiss "$box"
 fi
 
@@ -143,6 +193,7 @@ read -r -a icon <<< "$(icon_property | sed 's/^[^=]*= *//; s/,//g')"
 expect_saved() {
     wait_for window_count_is 2 || fail "no message after OK"
     [ "$(cat "$game/patch")" = "$1" ] || fail "wrote $(od -c "$game/patch")"
+    expect_message "Готово!"
     for window in $(visible_windows); do [ "$window" = "$main" ] || dismiss "$window"; done
     wait_for window_count_is 1 || fail "the message did not go away"
 }

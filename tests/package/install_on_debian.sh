@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A player's install, for real: a clean minimal Debian RELEASE made with debootstrap from the
+# Debian mirror that this machine's apt sources name, the package installed with apt, its
+# libraries and narrow font checked before anything else is installed, its program started as a
+# normal user under Xvfb and driven with keys, then the package purged.
+# Usage: install_on_debian.sh RELEASE PACKAGE WINDOW_E2E CLOSE_WINDOW
+set -euo pipefail
+release=$1 package=$(realpath "$2") window_e2e=$(realpath "$3") close_window=$(realpath "$4")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
+    echo "skipped: making a Debian system with debootstrap and entering it with chroot needs root (or sudo without a password)"
+    exit 77
+fi
+
+# The system lives on a tmpfs in a mount and process namespace of its own: whatever ends this
+# script, even a kill that no trap sees, the kernel then unmounts it and ends what ran in it.
+if [ -z "${install_on_debian_namespace:-}" ]; then
+    install_on_debian_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$0" "$@"
+fi
+
+# The first Debian archive in apt's sources, one-line (sources.list) or deb822 (*.sources), that
+# serves this machine's own release (so not its security or updates suites) over HTTP.
+debian_mirror() {
+    local codename files
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+    # shellcheck disable=SC2086 # one word per file name
+    [ -n "$files" ] && awk -v codename="$codename" '
+        function take(uris, suites,   u, s, i, j) {
+            split(uris, u, " "); split(suites, s, " ")
+            for (j in s) if (s[j] == codename)
+                for (i in u) if (!found && u[i] ~ /^https?:\/\//) { found = 1; print u[i] }
+        }
+        function stanza_end() {
+            if (type ~ /(^| )deb( |$)/ && enabled != "no") take(uris, suites)
+            type = uris = suites = enabled = ""
+        }
+        FNR == 1 { stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
+        /^[ \t]*#/ { next }
+        deb822 && /^[ \t]*$/ { stanza_end(); next }
+        deb822 && match($0, /^[A-Za-z-]+:/) {
+            field = tolower(substr($0, 1, RLENGTH - 1)); value = substr($0, RLENGTH + 1)
+            if (field == "types") type = value
+            else if (field == "uris") uris = value
+            else if (field == "suites") suites = value
+            else if (field == "enabled") { gsub(/[ \t]/, "", value); enabled = tolower(value) }
+            next
+        }
+        !deb822 && $1 == "deb" {
+            line = $0; sub(/\[[^]]*\]/, "", line); split(line, w, " ")
+            take(w[2], w[3])
+        }
+        END { stanza_end() }' $files
+}
+mirror=$(debian_mirror)
+[ -n "$mirror" ] || fail "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release"
+
+root=""
+cleanup() {
+    # Deepest mounts first; lazily if a process still holds one.
+    if [ -n "$root" ]; then
+        umount --recursive "$root" 2>/dev/null || umount --recursive --lazy "$root" || true
+        rmdir "$root"
+    fi
+}
+trap cleanup EXIT
+root=$(mktemp -d)
+mount -t tmpfs -o mode=755 tmpfs "$root"
+
+# Runs a command in the system as root, in a clean environment.
+in_system() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+seconds() { echo $((SECONDS - $1)) s; }
+
+# A minimal system has no certificates to check an HTTPS mirror with.
+certificates=()
+[[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
+started=$SECONDS
+log=$(mktemp)
+debootstrap --variant=minbase "${certificates[@]}" "$release" "$root" "$mirror" > "$log" 2>&1 || {
+    tail -n 5 "$log" >&2; rm -f "$log"
+    fail "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)"
+}
+rm -f "$log"
+echo "$release made from $mirror in $(seconds "$started")"
+mount -t proc proc "$root/proc"
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+mount -t tmpfs tmpfs "$root/dev/shm"
+
+started=$SECONDS
+in_system apt-get update -qq || fail "apt could not read $release's package lists from $mirror"
+cp "$package" "$root/tmp/"
+report=$(in_system apt-get install -y --no-install-recommends "/tmp/$(basename "$package")" 2>&1) ||
+    fail "apt did not install the package: $report"
+grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' <<< "$report"
+echo "installed in $(seconds "$started")"
+
+# With nothing installed but the package and what its Depends bring: the program and Qt's X11
+# platform plugin (loaded at run time, so no linked library names it) find every library, and
+# the narrow font that the window falls back to is there.
+in_system trulvane --version > /dev/null || fail "the installed program does not start"
+links=$(in_system sh -c 'ldd /usr/bin/trulvane /usr/lib/*/qt6/plugins/platforms/libqxcb.so') ||
+    fail "ldd cannot read the program or Qt's X11 platform plugin: $links"
+! grep 'not found' <<< "$links" || fail "libraries not found"
+font_owner=$(in_system dpkg-query -S '*/LiberationSansNarrow-Regular.ttf') ||
+    fail "the Depends bring no Liberation Sans Narrow"
+echo "narrow face: $font_owner"
+
+# What the test itself needs, installed only now, so that nothing it brings is taken for what the
+# package's Depends bring.
+tools=(xvfb xdotool x11-utils dbus-daemon dbus-bin at-spi2-core libglib2.0-bin fontconfig)
+report=$(in_system apt-get install -y --no-install-recommends "${tools[@]}" 2>&1) ||
+    fail "apt did not install the test's tools: $report"
+faces=$(in_system fc-list 'Liberation Sans Narrow:style=Regular' family)
+[ -n "$faces" ] || fail "fontconfig does not see Liberation Sans Narrow"
+
+# A player: a normal user, the program started in a game folder under Xvfb, a box ticked and OK
+# pressed with keys, the list's bytes and the message checked.
+in_system useradd --create-home player
+e2e=$root/opt/e2e
+mkdir -p "$e2e"
+cp "$window_e2e" "$(dirname "$window_e2e")/xvfb.sh" "$close_window" "$e2e/"
+chroot --userspec=player:player "$root" env -i HOME=/home/player PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
+    bash "/opt/e2e/$(basename "$window_e2e")" keyboard /usr/bin/trulvane "/opt/e2e/$(basename "$close_window")" ||
+    fail "the program, started by a player, did not work"
+
+# Purged: dpkg no longer knows the package, none of its files is left, and of its folders only
+# those that other packages also own.
+paths=$(dpkg-deb --fsys-tarfile "$package" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^\.\?$')
+report=$(in_system apt-get purge -y trulvane 2>&1) || fail "apt did not purge the package: $report"
+status=$(in_system dpkg-query -W -f '${db:Status-Status}' trulvane 2>/dev/null || true)
+[ -z "$status" ] || [ "$status" = not-installed ] || fail "after the purge, dpkg has the package as $status"
+left=$(while read -r path; do
+    if [ -e "$root$path" ] || [ -L "$root$path" ]; then
+        in_system dpkg-query -S "$path" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | grep -qvx trulvane || echo "$path"
+    fi
+done <<< "$paths")
+[ -z "$left" ] || fail "left after the purge: $left"
+echo "passed: installed on Debian $release from $mirror, used by a player, purged, in $SECONDS s"
