@@ -1,6 +1,6 @@
 // The patch list's system calls on POSIX systems (Linux, the Steam Deck).
 #include "file_system.h"
-#include "save_faults.h"
+#include "fault_hooks.h"
 
 #include <cerrno>
 #include <climits>
@@ -88,6 +88,17 @@ auto runStep(SaveStep step, const char* name, Call call) {
     return result;
 }
 
+// One system call of a load. A fault from the hook stands in for the call's own failure, so that
+// it meets the same handling as a real one (which must not, for one, retry it forever).
+template <class Call>
+auto loadStep(LoadStep step, Call call) -> decltype(call()) {
+    if (const int fault = injectedFault(step)) {
+        errno = fault;
+        return -1;
+    }
+    return call();
+}
+
 void writeAll(int fd, std::string_view bytes, const char* name) {
     while (!bytes.empty()) {
         const auto written = runStep(SaveStep::Write, name, [&] {
@@ -113,16 +124,18 @@ bool isExistingFile(const char* name) {
 }
 
 std::string readWholeFile(const char* name) {
-    Descriptor file(::open(name, O_RDONLY | O_CLOEXEC));
+    Descriptor file(loadStep(LoadStep::Open, [&] { return ::open(name, O_RDONLY | O_CLOEXEC); }));
     if (file.get() < 0) fail("Cannot open file", name, errno);
     struct stat info {};
-    const bool sized = ::fstat(file.get(), &info) == 0 && info.st_size > 0;
+    if (loadStep(LoadStep::Size, [&] { return ::fstat(file.get(), &info); }) != 0) fail("Cannot read file", name, errno);
     // Read straight into the result; one byte more than the size tells whether the file grew.
-    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
+    std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const auto count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const auto count = loadStep(LoadStep::Read, [&] {
+            return ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        });
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) fail("Cannot read file", name, errno);
         if (count == 0) break;

@@ -1,6 +1,6 @@
 // The patch list's system calls on Windows (and under Wine), through the Unicode file API.
 #include "file_system.h"
-#include "save_faults.h"
+#include "fault_hooks.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -84,6 +84,17 @@ void runStep(SaveStep step, const char* name, Call call) {
     if (!call()) fail(SaveFailed, name, ::GetLastError());
 }
 
+// One system call of a load, which returns FALSE with the last error set when it fails. A fault
+// from the hook stands in for the call's own failure, so that it meets the same handling.
+template <class Call>
+bool loadStep(LoadStep step, Call call) {
+    if (const int fault = injectedFault(step)) {
+        ::SetLastError(static_cast<DWORD>(fault));
+        return false;
+    }
+    return call() != FALSE;
+}
+
 void writeAll(HANDLE file, std::string_view bytes, const char* name) {
     while (!bytes.empty()) {
         DWORD written = 0;
@@ -127,16 +138,23 @@ bool isExistingFile(const char* name) {
 
 std::string readWholeFile(const char* name) {
     // Read sharing only: a program writing the list at the same time is kept out.
-    Handle file(::CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) fail("Cannot open file", name, ::GetLastError());
-    std::string bytes;
+    Handle file(INVALID_HANDLE_VALUE);
+    if (!loadStep(LoadStep::Open, [&] {
+            file = Handle(::CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            return file.valid();
+        }))
+        fail("Cannot open file", name, ::GetLastError());
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    if (!loadStep(LoadStep::Size, [&] { return ::GetFileSizeEx(file.get(), &size); }))
+        fail("Cannot read file", name, ::GetLastError());
+    std::string bytes;
+    if (size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char chunk[1 << 16];
     for (;;) {
         DWORD count = 0;
-        if (!::ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr)) fail("Cannot read file", name, ::GetLastError());
+        if (!loadStep(LoadStep::Read, [&] { return ::ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr); }))
+            fail("Cannot read file", name, ::GetLastError());
         if (count == 0) return bytes;
         bytes.append(chunk, count);
     }
