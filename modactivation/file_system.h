@@ -28,8 +28,9 @@ void replaceFile(const char* name, std::string_view bytes);
 enum class LoadStep { Open, Size, Read };
 enum class SaveStep { Create, Write, Flush, Close, Rename };
 
-// Asked before each step (each read or write, where a step repeats): returns the system error
-// code that step is to fail with, or 0 to let it run. Unset (the default), no step is made to fail.
+// Asked before each step (each read or write, where a step repeats): returns a system error code
+// for the step to fail with, as if the system had given it, or 0 to let it run. Unset (the
+// default), no step is made to fail.
 using LoadFaultHook = std::function<int(LoadStep)>;
 using SaveFaultHook = std::function<int(SaveStep)>;
 void setLoadFaultHook(LoadFaultHook hook);

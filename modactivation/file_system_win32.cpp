@@ -76,7 +76,7 @@ private:
     HANDLE handle_;
 };
 
-// One system call, which returns FALSE (or false) with the last error set when it fails. A fault
+// One system call, whose result is false (FALSE) with the last error set when it fails. A fault
 // from a test's hook stands in for the call's own failure, so that it meets the same handling.
 template <class Step, class Call>
 bool systemCall(Step step, Call call) {

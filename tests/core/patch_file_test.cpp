@@ -33,7 +33,8 @@ const std::string OldList = "patch1.bfs\r\nmods/old.bfs\r\nBOOMmod.bfs";
 // Everything under `folder`, links not followed, so that a test sees every file a save made.
 std::set<std::string> everythingUnder(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path().lexically_relative(folder).string());
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        names.insert(item.path().lexically_relative(folder).string());
     return names;
 }
 
