@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 file=${1:?usage: tests/mutation/run.sh modactivation/<file>}
 [ -f "$file" ] || { echo "no file $file"; exit 2; }
 
-# A copy of the working tree, so that the sources themselves are never changed.
+# A copy of the working tree (its tracked files), so that the sources themselves are never changed.
 work=$PWD/build/mutation
 rm -rf "$work/src" "$work/logs"
 mkdir -p "$work/src" "$work/logs"
