@@ -23,13 +23,17 @@ std::string readWholeFile(const char* name);
 // directory under that name refuses. Throws std::runtime_error naming the file and the reason.
 void replaceFile(const char* name, std::string_view bytes);
 
-// The steps of a save that can fail, in order. Tests make one of them fail to prove that the old
-// list survives whatever goes wrong.
+// The steps of a load and of a save that can fail, in order. Tests make one of them fail to prove
+// that the old list survives whatever goes wrong.
+enum class LoadStep { Open, Size, Read };
 enum class SaveStep { Create, Write, Flush, Close, Rename };
 
-// Asked before each step of a save: returns the system error code that step is to fail with,
-// or 0 to let it run. Unset (the default), no step is made to fail.
+// Asked before each step (each read or write, where a step repeats): returns a system error code
+// for the step to fail with, as if the system had given it, or 0 to let it run. Unset (the
+// default), no step is made to fail.
+using LoadFaultHook = std::function<int(LoadStep)>;
 using SaveFaultHook = std::function<int(SaveStep)>;
+void setLoadFaultHook(LoadFaultHook hook);
 void setSaveFaultHook(SaveFaultHook hook);
 
 }  // namespace modactivation::file_system

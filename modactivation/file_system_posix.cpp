@@ -1,6 +1,6 @@
 // The patch list's system calls on POSIX systems (Linux, the Steam Deck).
 #include "file_system.h"
-#include "save_faults.h"
+#include "fault_hooks.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,12 +78,22 @@ void refuseUnwritable(const std::string& path, const struct stat& info, const ch
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail(SaveFailed, name, errno);
 }
 
-// One system call of a save, which returns -1 with errno set when it fails (or when a test
-// makes it fail).
+// One system call, which returns -1 with errno set when it fails. A fault from a test's hook
+// stands in for the call's own failure, so that it meets the same handling as a real one (which
+// must not, for one, retry it forever).
+template <class Step, class Call>
+auto systemCall(Step step, Call call) -> decltype(call()) {
+    if (const int fault = injectedFault(step)) {
+        errno = fault;
+        return -1;
+    }
+    return call();
+}
+
+// One step of a save, failing it with the system's reason.
 template <class Call>
 auto runStep(SaveStep step, const char* name, Call call) {
-    if (const int fault = injectedFault(step)) fail(SaveFailed, name, fault);
-    const auto result = call();
+    const auto result = systemCall(step, call);
     if (result < 0) fail(SaveFailed, name, errno);
     return result;
 }
@@ -113,16 +123,18 @@ bool isExistingFile(const char* name) {
 }
 
 std::string readWholeFile(const char* name) {
-    Descriptor file(::open(name, O_RDONLY | O_CLOEXEC));
+    Descriptor file(systemCall(LoadStep::Open, [&] { return ::open(name, O_RDONLY | O_CLOEXEC); }));
     if (file.get() < 0) fail("Cannot open file", name, errno);
     struct stat info {};
-    const bool sized = ::fstat(file.get(), &info) == 0 && info.st_size > 0;
+    if (systemCall(LoadStep::Size, [&] { return ::fstat(file.get(), &info); }) != 0) fail("Cannot read file", name, errno);
     // Read straight into the result; one byte more than the size tells whether the file grew.
-    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
+    std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const auto count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const auto count = systemCall(LoadStep::Read, [&] {
+            return ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        });
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) fail("Cannot read file", name, errno);
         if (count == 0) break;

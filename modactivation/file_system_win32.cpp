@@ -1,6 +1,6 @@
 // The patch list's system calls on Windows (and under Wine), through the Unicode file API.
 #include "file_system.h"
-#include "save_faults.h"
+#include "fault_hooks.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -76,40 +76,48 @@ private:
     HANDLE handle_;
 };
 
-// One system call of a save, which returns FALSE with the last error set when it fails (or
-// when a test makes it fail).
+// One system call, whose result is false (FALSE) with the last error set when it fails. A fault
+// from a test's hook stands in for the call's own failure, so that it meets the same handling.
+template <class Step, class Call>
+bool systemCall(Step step, Call call) {
+    if (const int fault = injectedFault(step)) {
+        ::SetLastError(static_cast<DWORD>(fault));
+        return false;
+    }
+    return call() != FALSE;
+}
+
+// One step of a save, failing it with the system's reason.
 template <class Call>
 void runStep(SaveStep step, const char* name, Call call) {
-    if (const int fault = injectedFault(step)) fail(SaveFailed, name, static_cast<DWORD>(fault));
-    if (!call()) fail(SaveFailed, name, ::GetLastError());
+    if (!systemCall(step, call)) fail(SaveFailed, name, ::GetLastError());
 }
 
 void writeAll(HANDLE file, std::string_view bytes, const char* name) {
     while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
-        runStep(SaveStep::Write, name, [&] {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-            if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
-            // A full disk can report success for a write that wrote nothing.
-            if (written == 0) ::SetLastError(ERROR_DISK_FULL);
-            return written != 0;
-        });
+        runStep(SaveStep::Write, name, [&] { return ::WriteFile(file, bytes.data(), chunk, &written, nullptr); });
+        // A full disk can report success for a write that wrote nothing.
+        if (written == 0) fail(SaveFailed, name, ERROR_DISK_FULL);
         bytes.remove_prefix(written);
     }
 }
 
-// A fresh name beside the list, created here so that nobody else can have it.
+// A fresh name beside the list, created here so that nobody else can have it. A name can be
+// taken by a file that an earlier run, killed mid-save, left under the same process id.
 Handle createBeside(const std::wstring& list, std::wstring& temporary, const char* name) {
     static unsigned attempt = 0;
     for (int tries = 0; tries < 100; ++tries) {
         temporary = list + L".tmp-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++attempt);
         Handle file(INVALID_HANDLE_VALUE);
-        runStep(SaveStep::Create, name, [&] {
-            file = Handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-            return file.valid() || ::GetLastError() == ERROR_FILE_EXISTS;
-        });
-        if (file.valid()) return file;
+        if (systemCall(SaveStep::Create, [&] {
+                file = Handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+                return file.valid();
+            }))
+            return file;
+        if (::GetLastError() != ERROR_FILE_EXISTS) fail(SaveFailed, name, ::GetLastError());
     }
     fail(SaveFailed, name, ERROR_FILE_EXISTS);
 }
@@ -127,16 +135,23 @@ bool isExistingFile(const char* name) {
 
 std::string readWholeFile(const char* name) {
     // Read sharing only: a program writing the list at the same time is kept out.
-    Handle file(::CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid()) fail("Cannot open file", name, ::GetLastError());
-    std::string bytes;
+    Handle file(INVALID_HANDLE_VALUE);
+    if (!systemCall(LoadStep::Open, [&] {
+            file = Handle(::CreateFileW(widen(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            return file.valid();
+        }))
+        fail("Cannot open file", name, ::GetLastError());
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    if (!systemCall(LoadStep::Size, [&] { return ::GetFileSizeEx(file.get(), &size); }))
+        fail("Cannot read file", name, ::GetLastError());
+    std::string bytes;
+    if (size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char chunk[1 << 16];
     for (;;) {
         DWORD count = 0;
-        if (!::ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr)) fail("Cannot read file", name, ::GetLastError());
+        if (!systemCall(LoadStep::Read, [&] { return ::ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr); }))
+            fail("Cannot read file", name, ::GetLastError());
         if (count == 0) return bytes;
         bytes.append(chunk, count);
     }
@@ -160,8 +175,9 @@ void replaceFile(const char* name, std::string_view bytes) {
         runStep(SaveStep::Close, name, [&] { return file.close(); });
         // Not ReplaceFileW: under Wine it is not atomic, and on Windows one of its failures
         // leaves no file under either name.
-        if (const int fault = injectedFault(SaveStep::Rename)) fail(SaveFailed, name, static_cast<DWORD>(fault));
-        if (!::MoveFileExW(temporary.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!systemCall(SaveStep::Rename, [&] {
+                return ::MoveFileExW(temporary.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            })) {
             // Another program holding the list open is the usual cause; Wine then gives no reason
             // at all, or only "Access denied".
             const DWORD error = ::GetLastError();

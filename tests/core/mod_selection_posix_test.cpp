@@ -1,7 +1,8 @@
-// The start-up load and the save where POSIX permissions make the list unreadable.
+// The start-up load and the save where POSIX permissions or a failing read keep the list unread.
 #include "selection_fixture.h"
 #include "unprivileged.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -17,4 +18,8 @@ TEST_F(Selection, UnreadableListIsReportedAndNeverOverwritten) {
         EXPECT_THROW(load(), std::runtime_error);
     }
     expectUnreadAndKept("BOOMmod.bfs");
+}
+
+TEST_F(Selection, FailureAtEachStepOfTheLoadIsReportedAndTheListNeverOverwritten) {
+    expectEachFailedLoadStepReportedAndTheListKept(EIO, "Input/output error");
 }

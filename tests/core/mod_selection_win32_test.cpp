@@ -1,4 +1,4 @@
-// The start-up load and the save when another program holds the list open on Windows.
+// The start-up load and the save when another program holds the list open on Windows, or a read fails.
 #include "selection_fixture.h"
 #include "windows_files.h"
 
@@ -27,4 +27,8 @@ TEST_F(Selection, ReadOnlyListFailsTheSaveAndKeepsTheBase) {
     ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_NORMAL);
     save(Multiplayer);
     EXPECT_EQ(readBytes("patch"), "a.bfs\r\nmultiplayeroptions.bfs");
+}
+
+TEST_F(Selection, FailureAtEachStepOfTheLoadIsReportedAndTheListNeverOverwritten) {
+    expectEachFailedLoadStepReportedAndTheListKept(ERROR_READ_FAULT, systemText(ERROR_READ_FAULT));
 }

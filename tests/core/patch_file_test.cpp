@@ -6,10 +6,17 @@
 #include "temp_folder.h"
 #include "unprivileged.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -22,6 +29,47 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string OldList = "patch1.bfs\r\nmods/old.bfs\r\nBOOMmod.bfs";
+
+// Everything under `folder`, links not followed, so that a test sees every file a save made.
+std::set<std::string> everythingUnder(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        names.insert(item.path().lexically_relative(folder).string());
+    return names;
+}
+
+// Saves in a child process, so that a save that never returns fails the test after `limit`
+// instead of hanging the whole run. What the save threw, "" when it returned, nothing when it
+// did not end in time.
+std::optional<std::string> saveInAChildProcess(EntryList entries, std::chrono::milliseconds limit) {
+    int channel[2];
+    if (::pipe(channel) != 0) throw std::runtime_error("no pipe for the child process");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string thrown;
+        try {
+            modactivation::writePatchList(entries);
+        } catch (const std::exception& error) {
+            thrown = error.what();
+        }
+        (void)!::write(channel[1], thrown.data(), thrown.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    pollfd ended{channel[0], POLLIN, 0};
+    std::optional<std::string> outcome;
+    if (::poll(&ended, 1, static_cast<int>(limit.count())) == 1) {
+        outcome.emplace();
+        char chunk[512];
+        for (ssize_t count; (count = ::read(channel[0], chunk, sizeof chunk)) > 0;) outcome->append(chunk, count);
+    } else {
+        ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    return outcome;
+}
 
 }  // namespace
 
@@ -109,6 +157,78 @@ TEST_F(PatchFile, ALinkStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(readBytes("lists/mine"), "new.bfs");
     EXPECT_THAT(folderContents(), ElementsAre("lists", "patch"));
     EXPECT_EQ(std::distance(fs::directory_iterator("lists"), fs::directory_iterator()), 1);
+}
+
+// Links from the game folder's "patch", made in the test folder: `absolute` gives the link the
+// full path of `to` in the test folder; otherwise `to` is written as it is.
+struct Link {
+    const char* at;
+    const char* to;
+    bool absolute = false;
+};
+
+struct LinkCase {
+    const char* name;
+    std::vector<Link> links;
+    const char* list;  // the file they lead to, in the test folder
+    bool listExists = true;
+    friend void PrintTo(const LinkCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class LinkedList : public InTempFolder, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedList, TheFileItLeadsToIsReplacedAndEveryLinkKept) {
+    const auto& example = GetParam();
+    for (const char* folder : {"game", "game/lists", "shared"}) fs::create_directory(folder);
+    for (const auto& link : example.links)
+        fs::create_symlink(link.absolute ? folder_ / link.to : fs::path(link.to), link.at);
+    if (example.listExists) writeBytes(example.list, OldList);
+    auto expected = everythingUnder(folder_);
+    expected.insert(fs::path(example.list).string());
+
+    fs::current_path("game");
+    modactivation::writePatchList({"new.bfs"});
+    EXPECT_EQ(readBytes(folder_ / example.list), "new.bfs");
+    for (const auto& link : example.links) {
+        std::error_code notALink;
+        EXPECT_EQ(fs::read_symlink(folder_ / link.at, notALink), link.absolute ? folder_ / link.to : fs::path(link.to))
+            << link.at << " is no longer the same link";
+    }
+    EXPECT_EQ(everythingUnder(folder_), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LinkedList, ::testing::Values(
+    LinkCase{"Absolute", {{"game/patch", "shared/list", true}}, "shared/list"},
+    LinkCase{"ChainThroughASubfolder", {{"game/patch", "lists/mine"}, {"game/lists/mine", "real"}}, "game/lists/real"},
+    LinkCase{"UpAndIntoAnotherFolder", {{"game/patch", "../shared/list"}}, "shared/list"},
+    LinkCase{"Dangling", {{"game/patch", "lists/new"}}, "game/lists/new", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PatchFile, LinkToItselfRefusesTheSaveAndWritesNothing) {
+    fs::create_symlink("patch", "patch");
+    const auto thrown = saveInAChildProcess({"new.bfs"}, std::chrono::seconds(10));
+    ASSERT_TRUE(thrown) << "the save did not end within 10 s";
+    EXPECT_EQ(*thrown, "Cannot save file \"patch\": Too many levels of symbolic links");
+    EXPECT_EQ(fs::read_symlink("patch"), "patch");
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+}
+
+// Root saving a player's list (from a root shell, say) must leave it the player's: owner and
+// group are kept each on its own.
+TEST_F(PatchFile, ListSavedByRootKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give the list to another user and save it";
+    const std::pair<uid_t, gid_t> owners[] = {{65534, 65534}, {65534, 0}, {0, 65534}};
+    for (const auto& [user, group] : owners) {
+        SCOPED_TRACE(std::to_string(user) + ":" + std::to_string(group));
+        writeBytes("patch", OldList);
+        ASSERT_EQ(::chown("patch", user, group), 0);
+        modactivation::writePatchList({"new.bfs"});
+        struct stat saved {};
+        ASSERT_EQ(::stat("patch", &saved), 0);
+        EXPECT_EQ(saved.st_uid, user);
+        EXPECT_EQ(saved.st_gid, group);
+        EXPECT_EQ(readBytes("patch"), "new.bfs");
+    }
 }
 
 TEST_F(RefusedSave, ReadOnlyListEvenForRoot) {

@@ -1,5 +1,6 @@
 // The list file on a Windows file system: presence, reading with sharing, the atomic save and
-// its failures (read-only attribute, a folder, another program's handle, each failing step).
+// its failures (read-only attribute, a folder, another program's handle, each failing step, the
+// reasons the last step may give, temporary names already taken).
 #include "file_system.h"
 #include "patch_list.h"
 #include "refused_save.h"
@@ -137,4 +138,61 @@ TEST_F(RefusedSave, FailureAtEachStepOfTheSave) {
         EXPECT_EQ(readBytes("patch"), OldList);
         EXPECT_THAT(folderContents(), ElementsAre("patch"));
     }
+}
+
+// The list replaced for each reason the system may give for refusing: where another program
+// holding the list is the likely cause the player is told so, and the system's text comes
+// without the line break and full stop it ends with (the window adds its own full stop).
+struct ReplaceCase {
+    const char* name;
+    DWORD error;
+    bool likelyInUse;
+    friend void PrintTo(const ReplaceCase& example, std::ostream* out) { *out << example.name; }
+};
+
+class ReplaceRefused : public InTempFolder, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceRefused, GivesTheSystemsReasonAndKeepsTheList) {
+    using modactivation::file_system::SaveStep;
+    writeBytes("patch", OldList);
+    const DWORD error = GetParam().error;
+    modactivation::file_system::setSaveFaultHook([error](SaveStep step) { return step == SaveStep::Rename ? error : 0; });
+    try {
+        modactivation::writePatchList({"new.bfs"});
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_EQ(failure.what(), "Cannot save file \"patch\": " + systemText(error) +
+                                      (GetParam().likelyInUse ? " (is it open in another program?)" : ""));
+    }
+    modactivation::file_system::setSaveFaultHook(nullptr);
+    EXPECT_EQ(readBytes("patch"), OldList);
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ReplaceRefused, ::testing::Values(
+    ReplaceCase{"SharingViolation", ERROR_SHARING_VIOLATION, true},
+    ReplaceCase{"AccessDenied", ERROR_ACCESS_DENIED, true},
+    ReplaceCase{"DiskFull", ERROR_DISK_FULL, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A temporary name can be taken by a file that an earlier run, killed mid-save, left behind.
+TEST_F(RefusedSave, TakenTemporaryNameIsSkippedAndNamesAlwaysTakenEndTheSave) {
+    using modactivation::file_system::SaveStep;
+    writeBytes("patch", OldList);
+    int creations = 0;
+    modactivation::file_system::setSaveFaultHook(
+        [&creations](SaveStep step) { return step == SaveStep::Create && creations++ == 0 ? ERROR_FILE_EXISTS : 0; });
+    modactivation::writePatchList({"new.bfs"});
+    EXPECT_EQ(creations, 2);
+    EXPECT_EQ(readBytes("patch"), "new.bfs");
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
+
+    // Taken for far longer than the save tries: it gives up with the reason, instead of trying on.
+    creations = 0;
+    modactivation::file_system::setSaveFaultHook(
+        [&creations](SaveStep step) { return step == SaveStep::Create && creations++ < 100000 ? ERROR_FILE_EXISTS : 0; });
+    expectRefused(systemText(ERROR_FILE_EXISTS));
+    modactivation::file_system::setSaveFaultHook(nullptr);
+    EXPECT_EQ(readBytes("patch"), "new.bfs");
+    EXPECT_THAT(folderContents(), ElementsAre("patch"));
 }

@@ -1,6 +1,7 @@
 // What the window holds between its events, in a temporary folder, driven as the window drives it.
 #pragma once
 
+#include "file_system.h"
 #include "mod_selection.h"
 #include "temp_folder.h"
 
@@ -40,6 +41,28 @@ protected:
         }
         EXPECT_EQ(readBytes("patch"), bytes);
         EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
+    }
+
+    // The start-up load made to fail at each of its steps in turn with the system's `error`: the
+    // message names the file and `reason`, and the list is then never overwritten. Only the first
+    // call of the failing step fails, so a load that went on after a failure would succeed.
+    void expectEachFailedLoadStepReportedAndTheListKept(int error, const std::string& reason) {
+        using modactivation::file_system::LoadStep;
+        writeBytes("patch", "BOOMmod.bfs");
+        for (const auto failing : {LoadStep::Open, LoadStep::Size, LoadStep::Read}) {
+            SCOPED_TRACE(static_cast<int>(failing));
+            int calls = 0;
+            modactivation::file_system::setLoadFaultHook(
+                [&](LoadStep step) { return step == failing && calls++ == 0 ? error : 0; });
+            try {
+                load();
+                ADD_FAILURE() << "the load went on after the failure";
+            } catch (const std::runtime_error& failure) {
+                EXPECT_THAT(failure.what(), ::testing::HasSubstr("\"patch\": " + reason));
+            }
+            modactivation::file_system::setLoadFaultHook(nullptr);
+            expectUnreadAndKept("BOOMmod.bfs");
+        }
     }
 
     EntryList lines_{"left over"};

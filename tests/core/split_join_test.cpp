@@ -23,10 +23,12 @@ INSTANTIATE_TEST_SUITE_P(LineBreaks, Splitting, ::testing::Values(
     SplitCase{"a\nb", {"a", "b"}},
     SplitCase{"a\rb", {"a", "b"}},
     SplitCase{"a\n\rb", {"a", "", "b"}},
+    SplitCase{"a\nb\n\nc", {"a", "b", "", "c"}},
     SplitCase{"a\r\n", {"a"}},
     SplitCase{"a\r\n\r\n", {"a", ""}},
     SplitCase{"\r\n", {""}},
     SplitCase{"\r\n\r\nb", {"", "", "b"}},
+    SplitCase{"\n\nb", {"", "", "b"}},
     SplitCase{"a\r\r\nb", {"a", "", "b"}}));
 
 INSTANTIATE_TEST_SUITE_P(Nul, Splitting, ::testing::Values(
@@ -62,4 +64,14 @@ TEST(RoundTrip, EveryListComesBackUnlessItsLastEntryIsEmpty) {
     for (const auto& list : lists)
         EXPECT_EQ(modactivation::splitEntries(modactivation::joinEntries(list)), list);
     EXPECT_EQ(modactivation::splitEntries(modactivation::joinEntries({"a", ""})), EntryList{"a"});
+}
+
+// The fuzz targets' round trips compare lists with this operator, so it must tell apart lists
+// that differ only in where their entries end, or only in their bytes.
+TEST(ListEquality, NeedsTheSameBytesAndTheSameEnds) {
+    EXPECT_EQ((EntryList{"a", "b"}), (EntryList{"a", "b"}));
+    EXPECT_NE((EntryList{"ab"}), (EntryList{"a", "b"}));
+    EXPECT_NE((EntryList{"a", ""}), (EntryList{"a"}));
+    EXPECT_NE((EntryList{"ab"}), (EntryList{"ac"}));
+    EXPECT_NE((EntryList{"a", "b"}), (EntryList{"a", "c"}));
 }
