@@ -660,16 +660,10 @@ ChooserParts partsOf(HWND chooser) {
 }
 
 // Where Windows has the item dialog, that is the chooser.
-void folderChooserCancelled(const std::wstring& tool) {
-    scenario = "folder chooser cancelled";
-    Folder folder;
-    Program program(tool, folder, L"--choose-folder");
-    const HWND chooser = chooserOf(program);
-    if (!chooser) return;
-    check(partsOf(chooser).folderView, "the chooser is not the item dialog: it shows no folder's contents");
-    ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
-    program.expectEnd(0, "after Cancel");
-    folder.expectUntouched("after Cancel");
+HWND itemDialogOf(const Program& program) {
+    const HWND dialog = chooserOf(program);
+    if (dialog) check(partsOf(dialog).folderView, "the chooser is not the item dialog: it shows no folder's contents");
+    return dialog;
 }
 
 // The shell's folder browser, which stands in for the item dialog where Windows has none (2000,
@@ -716,15 +710,25 @@ void folderBrowserPicked(const std::wstring& tool) {
     program.close(window.main);
 }
 
-void folderBrowserCancelled(const std::wstring& tool) {
-    scenario = "folder browser cancelled";
+// Cancel in the chooser ends the program, with nothing touched.
+void chooserCancelled(const std::wstring& tool, HWND (*shownChooser)(const Program&)) {
     Folder folder;
     Program program(tool, folder, L"--choose-folder");
-    const HWND browser = folderBrowserOf(program);
-    if (!browser) return;
-    ::PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    const HWND chooser = shownChooser(program);
+    if (!chooser) return;
+    ::PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     program.expectEnd(0, "after Cancel");
     folder.expectUntouched("after Cancel");
+}
+
+void folderChooserCancelled(const std::wstring& tool) {
+    scenario = "folder chooser cancelled";
+    chooserCancelled(tool, itemDialogOf);
+}
+
+void folderBrowserCancelled(const std::wstring& tool) {
+    scenario = "folder browser cancelled";
+    chooserCancelled(tool, folderBrowserOf);
 }
 
 struct Scenario {
