@@ -2,10 +2,9 @@
 # bytes whenever it is built: every time stamp that the tools write (CMake, CPack, rcc, the linker,
 # help2man) is the date of the newest changelog entry, as dpkg-buildpackage takes it, unless
 # SOURCE_DATE_EPOCH is already set.
+# Needs dpkg-parsechangelog (dpkg-dev), which the package's build reads the same date with.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  changelog=$(dirname "${BASH_SOURCE[0]}")/../packaging/linux/changelog
-  changelog_date=$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)
-  SOURCE_DATE_EPOCH=$(date -d "${changelog_date:?no dated entry in $changelog}" +%s)
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$(dirname "${BASH_SOURCE[0]}")/../packaging/linux/changelog" -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
 
