@@ -157,8 +157,17 @@ public:
         std::wstring commandLine = L"\"" + executable + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        started_ = ::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    folder.path().c_str(), &startup, &process_);
+        // Wine on a busy machine now and then fails to start a process; the program has not run
+        // then, so another try says nothing about it. The failure is still shown.
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            started_ = ::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        folder.path().c_str(), &startup, &process_);
+            if (started_) break;
+            std::printf("note [%s] starting the program failed, system error %lu (try %d)\n", scenario, ::GetLastError(),
+                        attempt);
+            std::fflush(stdout);
+            ::Sleep(1000);
+        }
         check(started_, "the program did not start");
     }
     ~Program() {
