@@ -10,11 +10,13 @@ list=$(dirname "$0")/exported_by_windows_2000.txt
 status=0
 fail() { echo "$program: $*"; status=1; }
 
+header=$(objdump -p "$program")
+
 # DLL!function for each import, DLL names in lower case as on the list; by ordinal: DLL!#ordinal.
-imports=$(objdump -p "$program" | awk '
+imports=$(awk '
   /^\tDLL Name: / { dll = tolower($3); next }
   dll != "" && /^\t[0-9a-f]+\t/ { print dll "!" (NF >= 3 && $3 != "<none>" ? $3 : "#" $2) }
-  /^$/ { dll = "" }' | sort -u)
+  /^$/ { dll = "" }' <<<"$header" | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 allowed=$(grep -v '^#' "$list" | cut -f1 | sort -u)
 unlisted=$(comm -23 <(echo "$imports") <(echo "$allowed"))
@@ -24,7 +26,6 @@ done
 echo "$program: $(wc -l <<<"$imports") imports, $(wc -w <<<"$unlisted") not on the list"
 
 # The lowest Windows that the header asks for, as major.minor: at most 5.0 (Windows 2000).
-header=$(objdump -p "$program")
 for field in OSystem Subsystem; do
   major=$(sed -n "s/^Major${field}Version\s*//p" <<<"$header")
   minor=$(sed -n "s/^Minor${field}Version\s*//p" <<<"$header")

@@ -110,7 +110,7 @@ case ${1:-} in
     rm -f "$WINE_TEST_HOME/xvfb.pid" "$WINE_TEST_HOME/display"
     ;;
   *)
-    echo "usage: $0 start | run program.exe [arguments...] | stop"
+    echo "usage: $0 start | run [--without-item-dialog] program.exe [arguments...] | stop"
     exit 2
     ;;
 esac
