@@ -30,9 +30,19 @@ std::string contentsOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The widest stretch tells whether every subset of it was tried or a sample.
 void printSummary(const WriteLog& log) {
-    const auto flushes = std::ranges::count(log.requests, LoggedRequest::Kind::Flush, &LoggedRequest::kind);
-    std::printf("%zu writes, %td flushes\n", log.requests.size() - static_cast<std::size_t>(flushes), flushes);
+    std::size_t writes = 0, flushes = 0, stretch = 0, widest = 0;
+    for (const auto& request : log.requests) {
+        if (request.kind == LoggedRequest::Kind::Flush) {
+            ++flushes;
+            stretch = 0;
+        } else {
+            ++writes;
+            widest = std::max(widest, ++stretch);
+        }
+    }
+    std::printf("%zu writes, %zu flushes, at most %zu writes between two flushes\n", writes, flushes, widest);
 }
 
 void printStates(const WriteLog& log) {
