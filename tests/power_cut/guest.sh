@@ -4,9 +4,13 @@
 # with busybox, the file systems' modules and the savers.
 # Usage: guest.sh FOLDER SAVER...
 set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIPPED: the power-cut tests mount disk images, which needs root"
+    exit 77
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 folder=$1
-savers=("${@:2}")
+mapfile -t savers < <(realpath "${@:2}")
 mkdir -p "$folder"
 cd "$folder"
 
@@ -39,7 +43,7 @@ cp "${savers[@]}" initramfs/
 modules=$folder/kernel/lib/modules/$version
 : >initramfs/modules
 for module in crc32c_generic virtio_pci virtio_blk ext4 xfs btrfs; do
-    line=$(grep -E "/$module\.ko(\.xz|\.zst)?:" "$modules/modules.dep")
+    line=$(grep "/$module\.ko:" "$modules/modules.dep")
     needed=(${line#*:})
     for ((i = ${#needed[@]} - 1; i >= 0; i--)); do echo "${needed[i]}"; done >>initramfs/modules
     echo "${line%%:*}" >>initramfs/modules
@@ -47,13 +51,8 @@ done
 awk '!seen[$0]++' initramfs/modules >initramfs/modules.unique && mv initramfs/modules.unique initramfs/modules
 while read -r module; do
     mkdir -p "initramfs/$(dirname "$module")"
-    case $module in
-        *.xz) xz -dc "$modules/$module" >"initramfs/${module%.xz}" ;;
-        *.zst) zstd -qdc "$modules/$module" >"initramfs/${module%.zst}" ;;
-        *) cp "$modules/$module" "initramfs/$module" ;;
-    esac
+    cp "$modules/$module" "initramfs/$module"
 done <initramfs/modules
-sed -i -E 's/\.(xz|zst)$//' initramfs/modules
 
 (cd initramfs && find . | cpio -o -H newc --quiet) | gzip -1 >initramfs.cpio.gz
 echo "kernel $version, initramfs of $(du -k initramfs.cpio.gz | cut -f1) KiB"
