@@ -8,7 +8,8 @@
 # Needs strace, dpkg-dev (dpkg-vendor) and, in a git checkout, git.
 
 # Files that the environment picks (locale, time zone, terminal, character set conversions)
-# rather than the build: a build in another locale or zone gives the same bytes, and the same record.
+# rather than the build: a build in another locale or zone gives the same bytes, and the same
+# record. So are the libraries that it preloads into every program (faketime's, for one).
 environment_files='^/usr/(lib/locale|share/locale|share/i18n|share/zoneinfo|share/terminfo|lib/[^/]+/gconv)/|^/lib/terminfo/'
 
 # Makes FOLDER ready for traced builds, as dated_build_folder does; a folder that another script
@@ -20,6 +21,14 @@ traced_build_folder() {
   rm -rf "$1"
   dated_build_folder "$1"
   touch "$1/used-files"
+}
+
+# The files of the libraries that LD_PRELOAD names, as the loader finds them (it lists each
+# preloaded name with its file, "NAME => FILE", or the file alone).
+preloaded_files() {
+  [ -n "${LD_PRELOAD:-}" ] || return 0
+  awk 'NR == FNR { preloaded[$1]; next } $1 in preloaded { print ($2 == "=>" ? $3 : $1) }' \
+    <(tr ': ' '\n\n' <<<"$LD_PRELOAD") <(LD_TRACE_LOADED_OBJECTS=1 /bin/true)
 }
 
 # Runs a build step, adding to LIST the system files that its processes opened or executed (LIST
@@ -42,7 +51,7 @@ traced() {
         rest = substr($0, start + 1); file = substr(rest, 1, index(rest, "\"") - 1)
         if (file ~ /^\//) files = files file "\n" }' |
       grep -E '^/(usr|bin|sbin|lib[^/]*)/' | grep -Ev "$environment_files" | LC_ALL=C sort -u |
-      xargs -r -d '\n' realpath --no-symlinks --canonicalize-missing -- || true
+      xargs -r -d '\n' realpath --no-symlinks --canonicalize-missing -- | grep -vxF -f <(preloaded_files) || true
   } | LC_ALL=C sort -u >"$list.new"
   mv "$list.new" "$list"
   rm -rf "$traces"
