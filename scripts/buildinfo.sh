@@ -12,12 +12,17 @@
 # record. So are the libraries that it preloads into every program (faketime's, for one).
 environment_files='^/usr/(lib/locale|share/locale|share/i18n|share/zoneinfo|share/terminfo|lib/[^/]+/gconv)/|^/lib/terminfo/'
 
-# Makes FOLDER ready for traced builds, as dated_build_folder does; a folder that another script
-# built without a trace is made anew, since its record would lack what that build used.
+# Makes FOLDER ready for traced builds, as dated_build_folder does. It is made anew when another
+# script built it without a trace, as its record would lack what that build used, and when a
+# package that its last build used has changed version since, as make would not rebuild for that
+# (dpkg dates the files as the package was built).
 # Usage: traced_build_folder FOLDER
 traced_build_folder() {
   dated_build_folder "$1"
-  [ -f "$1/used-files" ] && return 0
+  if [ -f "$1/used-files" ]; then
+    [ ! -f "$1/installed-build-depends" ] ||
+      [ "$(installed_build_depends "$1/used-files")" = "$(cat "$1/installed-build-depends")" ] && return 0
+  fi
   rm -rf "$1"
   dated_build_folder "$1"
   touch "$1/used-files"
@@ -119,6 +124,7 @@ write_buildinfo() {
   shift 4
   version=$(sed -n 's/^project(Trulvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   depends=$(installed_build_depends "$list")
+  echo "$depends" >"$(dirname "$list")/installed-build-depends"
   tainted=$(tainted_by "$list")
   commit=$(source_commit)
   {
