@@ -42,12 +42,15 @@ else
     echo "not root (nor sudo without a password): the user, group and host name are not varied"
 fi
 
-# diffoscope's account cut at about 100 KB: the differences come in the order of the files, their
-# first ones name the cause, and a program's whole disassembly would follow.
+# Its output is cut at 2,000 lines, within what CTest shows of a failed test: the differences come
+# in the order of the files, the first ones name the cause, and a program's whole dump follows.
 cd "$work"
-status=0
-PATH="$work/bin:$PATH" reprotest --verbosity 1 --variations="$variations" --diffoscope-arg=--max-text-report-size=100000 \
-    --source-root "$work/source" "bash $script" "$artefacts" </dev/null || status=$?
+set +e
+PATH="$work/bin:$PATH" reprotest --verbosity 1 --variations="$variations" --source-root "$work/source" \
+    "bash $script" "$artefacts" </dev/null 2>&1 |
+    awk 'NR <= 2000; END { if (NR > 2000) print "(" NR - 2000 " more lines not shown)" }'
+status=${PIPESTATUS[0]}
+set -e
 case $status in
 0) echo "passed: $script gave the same $artefacts, built twice with reprotest's variations ($variations)" ;;
 1) fail "$script gave different $artefacts when built twice (diffoscope's account above)" ;;
