@@ -21,75 +21,8 @@ if [ -z "${install_on_debian_namespace:-}" ]; then
     install_on_debian_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$0" "$@"
 fi
 
-# The first Debian archive in apt's sources, one-line (sources.list) or deb822 (*.sources), that
-# serves this machine's own release (so not its security or updates suites) over HTTP.
-debian_mirror() {
-    local codename files
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-    # shellcheck disable=SC2086 # one word per file name
-    [ -n "$files" ] && awk -v codename="$codename" '
-        function take(uris, suites,   u, s, i, j) {
-            split(uris, u, " "); split(suites, s, " ")
-            for (j in s) if (s[j] == codename)
-                for (i in u) if (!found && u[i] ~ /^https?:\/\//) { found = 1; print u[i] }
-        }
-        function stanza_end() {
-            if (type ~ /(^| )deb( |$)/ && enabled != "no") take(uris, suites)
-            type = uris = suites = enabled = ""
-        }
-        FNR == 1 { stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
-        /^[ \t]*#/ { next }
-        deb822 && /^[ \t]*$/ { stanza_end(); next }
-        deb822 && match($0, /^[A-Za-z-]+:/) {
-            field = tolower(substr($0, 1, RLENGTH - 1)); value = substr($0, RLENGTH + 1)
-            if (field == "types") type = value
-            else if (field == "uris") uris = value
-            else if (field == "suites") suites = value
-            else if (field == "enabled") { gsub(/[ \t]/, "", value); enabled = tolower(value) }
-            next
-        }
-        !deb822 && $1 == "deb" {
-            line = $0; sub(/\[[^]]*\]/, "", line); split(line, w, " ")
-            take(w[2], w[3])
-        }
-        END { stanza_end() }' $files
-}
-mirror=$(debian_mirror)
-[ -n "$mirror" ] || fail "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release"
-
-root=""
-cleanup() {
-    # Deepest mounts first; lazily if a process still holds one.
-    if [ -n "$root" ]; then
-        umount --recursive "$root" 2>/dev/null || umount --recursive --lazy "$root" || true
-        rmdir "$root"
-    fi
-}
-trap cleanup EXIT
-root=$(mktemp -d)
-mount -t tmpfs -o mode=755 tmpfs "$root"
-
-# Runs a command in the system as root, in a clean environment.
-in_system() {
-    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
-}
-seconds() { echo $((SECONDS - $1)) s; }
-
-# A minimal system has no certificates to check an HTTPS mirror with.
-certificates=()
-[[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
-started=$SECONDS
-log=$(mktemp)
-debootstrap --variant=minbase "${certificates[@]}" "$release" "$root" "$mirror" > "$log" 2>&1 || {
-    tail -n 5 "$log" >&2; rm -f "$log"
-    fail "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)"
-}
-rm -f "$log"
-echo "$release made from $mirror in $(seconds "$started")"
-mount -t proc proc "$root/proc"
-mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-mount -t tmpfs tmpfs "$root/dev/shm"
+. "$(dirname "$0")/debian_system.sh"
+make_debian_system "$release"
 
 started=$SECONDS
 in_system apt-get update -qq || fail "apt could not read $release's package lists from $mirror"

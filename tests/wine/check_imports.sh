@@ -2,6 +2,8 @@
 # Fails when a Windows program imports a DLL that is not part of Windows itself.
 # Usage: check_imports.sh program.exe...
 set -euo pipefail
+# objdump's output is read by its English words, which another locale translates.
+export LC_ALL=C
 system_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt|advapi32|shell32|ole32|ntdll)\.dll$'
 status=0
 for program in "$@"; do

@@ -2,6 +2,8 @@
 # The program players download: a 32-bit Windows GUI program of at most 512 KB, dated as its source.
 # Usage: check_release_program.sh Trulvane.exe
 set -euo pipefail
+# objdump's output is read by its English words, which another locale translates.
+export LC_ALL=C
 program=$1
 limit=$((512 * 1024))
 size=$(stat -c %s "$program")

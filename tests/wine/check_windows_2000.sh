@@ -5,6 +5,8 @@
 # declares a namespace twice; every element outside asm.v1 therefore names its own namespace).
 # Usage: check_windows_2000.sh program.exe
 set -euo pipefail
+# objdump's output is read by its English words, which another locale translates.
+export LC_ALL=C
 program=$1
 list=$(dirname "$0")/exported_by_windows_2000.txt
 status=0

@@ -1,0 +1,87 @@
+# Sourced by the tests that work in a clean minimal Debian system made with debootstrap, from
+# inside a mount and process namespace of their own (unshare), as root. Uses their fail().
+
+# The Debian archives in apt's sources, one-line (sources.list) or deb822 (*.sources), that serve
+# this machine's own release over HTTP. debian_mirror: the first that serves the release itself
+# (so not its security or updates suites); debian_sources: a sources.list line for each suite of
+# the release (updates and security too).
+debian_mirror() { debian_archives 0; }
+debian_sources() { debian_archives 1; }
+debian_archives() {
+    local codename files
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+    # shellcheck disable=SC2086 # one word per file name
+    [ -n "$files" ] && awk -v codename="$codename" -v every="$1" '
+        function take(uris, suites, components,   u, s, i, j) {
+            split(uris, u, " "); split(suites, s, " ")
+            for (j in s) if (every ? s[j] ~ ("^" codename "(-|$)") : s[j] == codename)
+                for (i in u) if (u[i] ~ /^https?:\/\//) {
+                    if (every) print "deb " u[i] " " s[j] components
+                    else if (!found) { found = 1; print u[i] }
+                }
+        }
+        function stanza_end() {
+            if (type ~ /(^| )deb( |$)/ && enabled != "no") take(uris, suites, components)
+            type = uris = suites = components = enabled = ""
+        }
+        FNR == 1 { stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
+        /^[ \t]*#/ { next }
+        deb822 && /^[ \t]*$/ { stanza_end(); next }
+        deb822 && match($0, /^[A-Za-z-]+:/) {
+            field = tolower(substr($0, 1, RLENGTH - 1)); value = substr($0, RLENGTH + 1)
+            if (field == "types") type = value
+            else if (field == "uris") uris = value
+            else if (field == "suites") suites = value
+            else if (field == "components") { sub(/^[ \t]+/, "", value); components = " " value }
+            else if (field == "enabled") { gsub(/[ \t]/, "", value); enabled = tolower(value) }
+            next
+        }
+        !deb822 && $1 == "deb" {
+            line = $0; sub(/\[[^]]*\]/, "", line); n = split(line, w, " ")
+            parts = ""; for (k = 4; k <= n; k++) parts = parts " " w[k]
+            take(w[2], w[3], parts)
+        }
+        END { stanza_end() }' $files
+}
+
+root=""
+cleanup() {
+    # Deepest mounts first; lazily if a process still holds one.
+    if [ -n "$root" ]; then
+        umount --recursive "$root" 2>/dev/null || umount --recursive --lazy "$root" || true
+        rmdir "$root"
+    fi
+}
+
+# Runs a command in the system as root, in a clean environment.
+in_system() {
+    chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+seconds() { echo $((SECONDS - $1)) s; }
+
+# Makes a minimal Debian RELEASE on a tmpfs at $root, from the mirror at $mirror, with /proc,
+# /dev/pts and /dev/shm; it is gone when the script ends.
+# Usage: make_debian_system RELEASE
+make_debian_system() {
+    local release=$1 certificates=() started log
+    mirror=$(debian_mirror)
+    [ -n "$mirror" ] || fail "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release"
+    trap cleanup EXIT
+    root=$(mktemp -d)
+    mount -t tmpfs -o mode=755 tmpfs "$root"
+
+    # A minimal system has no certificates to check an HTTPS mirror with.
+    [[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
+    started=$SECONDS
+    log=$(mktemp)
+    debootstrap --variant=minbase "${certificates[@]}" "$release" "$root" "$mirror" > "$log" 2>&1 || {
+        tail -n 5 "$log" >&2; rm -f "$log"
+        fail "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)"
+    }
+    rm -f "$log"
+    echo "$release made from $mirror in $(seconds "$started")"
+    mount -t proc proc "$root/proc"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+    mount -t tmpfs tmpfs "$root/dev/shm"
+}
