@@ -12,19 +12,8 @@ source=$(realpath "$(dirname "$0")/../..")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [ "$(id -u)" -ne 0 ]; then
-    if sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-    echo "skipped: making a Debian system with debootstrap and entering it with chroot needs root (or sudo without a password)"
-    exit 77
-fi
-
-# The system lives on a tmpfs in a mount and process namespace of its own: whatever ends this
-# script, even a kill that no trap sees, the kernel then unmounts it and ends what ran in it.
-if [ -z "${build_on_debian_namespace:-}" ]; then
-    build_on_debian_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$0" "$@"
-fi
-
 . "$(dirname "$0")/debian_system.sh"
+enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
 # With this machine's Debian suites (updates and security too), as a rebuilder of its package has.

@@ -1,6 +1,24 @@
 # Sourced by the tests that work in a clean minimal Debian system made with debootstrap, from
 # inside a mount and process namespace of their own (unshare), as root. Uses their fail().
 
+# Runs the calling script again as root (through sudo without a password, where it is not root),
+# in a mount and process namespace of its own: the system lives on a tmpfs there, and whatever
+# ends the script, even a kill that no trap sees, the kernel then unmounts it and ends what ran in
+# it. Without root it skips the test (exit status 77). Returns only inside the namespace.
+# Usage: enter_own_namespace "$0" "$@"
+enter_own_namespace() {
+    local script=$1
+    shift
+    if [ "$(id -u)" -ne 0 ]; then
+        if sudo -n true 2>/dev/null; then exec sudo -n bash "$script" "$@"; fi
+        echo "skipped: making a Debian system with debootstrap and entering it with chroot needs root (or sudo without a password)"
+        exit 77
+    fi
+    if [ -z "${debian_system_namespace:-}" ]; then
+        debian_system_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$script" "$@"
+    fi
+}
+
 # The Debian archives in apt's sources, one-line (sources.list) or deb822 (*.sources), that serve
 # this machine's own release over HTTP. debian_mirror: the first that serves the release itself
 # (so not its security or updates suites); debian_sources: a sources.list line for each suite of

@@ -9,19 +9,8 @@ release=$1 package=$(realpath "$2") window_e2e=$(realpath "$3") close_window=$(r
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [ "$(id -u)" -ne 0 ]; then
-    if sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-    echo "skipped: making a Debian system with debootstrap and entering it with chroot needs root (or sudo without a password)"
-    exit 77
-fi
-
-# The system lives on a tmpfs in a mount and process namespace of its own: whatever ends this
-# script, even a kill that no trap sees, the kernel then unmounts it and ends what ran in it.
-if [ -z "${install_on_debian_namespace:-}" ]; then
-    install_on_debian_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$0" "$@"
-fi
-
 . "$(dirname "$0")/debian_system.sh"
+enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
 started=$SECONDS

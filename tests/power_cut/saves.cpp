@@ -49,6 +49,15 @@ void keep(int index) {
     std::filesystem::copy_file(modactivation::PatchFileName, "list-" + std::to_string(index));
 }
 
+// The saves one after another; with `keepLists`, each complete list is kept, the first one too.
+void saveAll(bool keepLists) {
+    if (keepLists) keep(0);
+    for (std::size_t step = 0; step < Saves.size(); ++step) {
+        save(Saves[step]);
+        if (keepLists) keep(static_cast<int>(step) + 1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,15 +68,16 @@ int main(int argc, char** argv) {
     }
     try {
         modactivation::enterListFolder(argv[2]);
-        if (mode != "save") prepare();
-        if (mode == "expected") keep(0);
-        if (mode == "prepare") return 0;
-        for (std::size_t step = 0; step < Saves.size(); ++step) {
-            save(Saves[step]);
-            if (mode == "expected") keep(static_cast<int>(step) + 1);
+        if (mode == "prepare") {
+            prepare();
+        } else if (mode == "save") {
+            saveAll(false);
+            std::printf("saved %zu lists\n", Saves.size());
+        } else {
+            prepare();
+            saveAll(true);
+            std::filesystem::remove(modactivation::PatchFileName);
         }
-        if (mode == "expected") std::filesystem::remove(modactivation::PatchFileName);
-        std::printf("saved %zu lists\n", Saves.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "power_cut_saves: %s\n", error.what());
         return 1;
