@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-3600}
-bash scripts/install-packages cmake make clang-14 libclang-rt-14-dev
+bash scripts/install-packages cmake make clang libclang-rt-dev
 
 build=$PWD/build/fuzz  # absolute: the load-and-save target works in a folder of its own
-cmake -S tests/fuzz/targets -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S tests/fuzz/targets -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMODACTIVATION_DIR="$PWD/modactivation" >/dev/null
 cmake --build "$build" --parallel 2 >/dev/null
 
