@@ -16,9 +16,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
-# With this machine's Debian suites (updates and security too), as a rebuilder of its package has.
-debian_sources >"$root/etc/apt/sources.list"
-
 # The source as a rebuilder gets it: without the checkout's builds, dist/ and git folder.
 mkdir "$root/source"
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$root/source" -xf -

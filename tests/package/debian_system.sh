@@ -19,49 +19,7 @@ enter_own_namespace() {
     fi
 }
 
-# The Debian archives in apt's sources, one-line (sources.list) or deb822 (*.sources), that serve
-# this machine's own release over HTTP. debian_mirror: the first that serves the release itself
-# (so not its security or updates suites); debian_sources: a sources.list line for each suite of
-# the release (updates and security too).
-debian_mirror() { debian_archives 0; }
-debian_sources() { debian_archives 1; }
-debian_archives() {
-    local codename files
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-    # shellcheck disable=SC2086 # one word per file name
-    [ -n "$files" ] && awk -v codename="$codename" -v every="$1" '
-        function take(uris, suites, components,   u, s, i, j) {
-            split(uris, u, " "); split(suites, s, " ")
-            for (j in s) if (every ? s[j] ~ ("^" codename "(-|$)") : s[j] == codename)
-                for (i in u) if (u[i] ~ /^https?:\/\//) {
-                    if (every) print "deb " u[i] " " s[j] components
-                    else if (!found) { found = 1; print u[i] }
-                }
-        }
-        function stanza_end() {
-            if (type ~ /(^| )deb( |$)/ && enabled != "no") take(uris, suites, components)
-            type = uris = suites = components = enabled = ""
-        }
-        FNR == 1 { stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
-        /^[ \t]*#/ { next }
-        deb822 && /^[ \t]*$/ { stanza_end(); next }
-        deb822 && match($0, /^[A-Za-z-]+:/) {
-            field = tolower(substr($0, 1, RLENGTH - 1)); value = substr($0, RLENGTH + 1)
-            if (field == "types") type = value
-            else if (field == "uris") uris = value
-            else if (field == "suites") suites = value
-            else if (field == "components") { sub(/^[ \t]+/, "", value); components = " " value }
-            else if (field == "enabled") { gsub(/[ \t]/, "", value); enabled = tolower(value) }
-            next
-        }
-        !deb822 && $1 == "deb" {
-            line = $0; sub(/\[[^]]*\]/, "", line); n = split(line, w, " ")
-            parts = ""; for (k = 4; k <= n; k++) parts = parts " " w[k]
-            take(w[2], w[3], parts)
-        }
-        END { stanza_end() }' $files
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/debian_archives.sh"
 
 root=""
 cleanup() {
@@ -79,7 +37,7 @@ in_system() {
 seconds() { echo $((SECONDS - $1)) s; }
 
 # Makes a minimal Debian RELEASE on a tmpfs at $root, from the mirror at $mirror, with /proc,
-# /dev/pts and /dev/shm; it is gone when the script ends.
+# /dev/pts and /dev/shm; it is gone when the script ends. Any release: its suites are its own.
 # Usage: make_debian_system RELEASE
 make_debian_system() {
     local release=$1 certificates=() started log
@@ -99,6 +57,8 @@ make_debian_system() {
     }
     rm -f "$log"
     echo "$release made from $mirror in $(seconds "$started")"
+    # With the release's own suites (updates and security too), as a player's system has them.
+    debian_sources "$release" >"$root/etc/apt/sources.list"
     mount -t proc proc "$root/proc"
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
     mount -t tmpfs tmpfs "$root/dev/shm"
