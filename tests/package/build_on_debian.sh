@@ -1,58 +1,96 @@
 #!/usr/bin/env bash
-# A rebuilder's build: `bash scripts/package` run in a clean minimal Debian RELEASE made with
-# debootstrap from the Debian mirror that this machine's apt sources name, with nothing installed
-# by hand, since the script installs all that it uses. Its build-info record must name the
-# compilers, the C and C++ library headers, Qt and its tools with their versions and the package's
-# sha256. Where it lists the same versions as this machine's record, the package must have the
-# same bytes as this machine's; otherwise it prints the versions that differ.
-# Usage: build_on_debian.sh RELEASE RECORD   (RECORD: this machine's dist/trulvane_*.buildinfo)
+# A rebuilder's build: `bash scripts/package` and `bash scripts/release` run in a clean minimal
+# Debian RELEASE made with debootstrap from the Debian mirror that this machine's apt sources name,
+# with nothing installed by hand, since the scripts install all that they use. What they make must
+# serve every player whatever Debian builds it: the records name Debian 12, the compilers, the C and
+# C++ library headers, Qt and its tools with their versions and the artefacts' sha256, and the
+# Windows program imports only what Windows 2000 and XP export. Where a record lists the same
+# versions as this machine's, its artefact must have the same bytes as this machine's; otherwise
+# the test prints the versions that differ. Given the end-to-end test's files, the package is also
+# installed with apt into a clean Debian 12 and used there (install_on_debian.sh).
+# Usage: build_on_debian.sh RELEASE DIST [WINDOW_E2E CLOSE_WINDOW]
+#   (DIST: this machine's dist/, with the package, the release and their records)
 set -euo pipefail
-release=$1 record=$(realpath "$2")
-source=$(realpath "$(dirname "$0")/../..")
+release=$1 dist=$(realpath "$2")
+here=$(realpath "$(dirname "$0")")
+source=$(realpath "$here/../..")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-. "$(dirname "$0")/debian_system.sh"
+. "$here/debian_system.sh"
 enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
 # The source as a rebuilder gets it: without the checkout's builds, dist/ and git folder.
 mkdir "$root/source"
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$root/source" -xf -
-started=$SECONDS
-log=$(mktemp)
-in_system bash -c 'cd /source && bash scripts/package' >"$log" 2>&1 || {
-    tail -n 30 "$log" >&2; rm -f "$log"
-    fail "bash scripts/package failed in a minimal Debian $release system"
-}
-rm -f "$log"
-echo "built in a minimal Debian $release system in $(seconds "$started")"
-
-# The record beside the package: its checksum, and the packages a rebuilder needs.
-built=$(echo "$root"/source/dist/trulvane_*.buildinfo)
-[ -f "$built" ] || fail "no build-info record beside the package in dist/"
-package=${built%.buildinfo}.deb
-checksum=$(sha256sum <"$package" | cut -d' ' -f1)
-grep -qx " $checksum $(stat -c %s "$package") $(basename "$package")" "$built" ||
-    fail "the record does not give the package's sha256 $checksum: $(cat "$built")"
-depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1 \2/p}' "$1"; }
-listed=$(depends "$built")
-for needed in g++-12 libc6-dev libstdc++-12-dev binutils qt6-base-dev qt6-base-dev-tools libqt6widgets6 cmake dpkg-dev \
-    help2man file; do
-    grep -q "^$needed " <<<"$listed" || fail "the record lists no $needed: $(cat "$built")"
+for script in package release; do
+    started=$SECONDS
+    log=$(mktemp)
+    in_system bash -c "cd /source && bash scripts/$script" >"$log" 2>&1 || {
+        tail -n 30 "$log" >&2; rm -f "$log"
+        fail "bash scripts/$script failed in a minimal Debian $release system"
+    }
+    grep -h '^Making a Debian 12 build root\|^Building in the Debian 12 build root' "$log" || true
+    rm -f "$log"
+    echo "scripts/$script ran in a minimal Debian $release system in $(seconds "$started")"
 done
-echo "the record lists $(wc -l <<<"$listed") packages, among them $(grep -E '^(g\+\+-12|libc6-dev|qt6-base-dev) ' <<<"$listed" | paste -sd, -)"
 
-# The same versions give the same bytes: where each package that the minimal system's record lists
-# is on this machine's with the same version (this machine's may list more, such as linker plugins
-# that its other tools bring), the two packages are the same.
-ours=$(sed -n 's/^ \([0-9a-f]\{64\}\) .*\.deb$/\1/p' "$record")
-different=$(LC_ALL=C comm -13 <(depends "$record" | LC_ALL=C sort) <(LC_ALL=C sort <<<"$listed"))
-if [ -z "$different" ]; then
-    [ "$checksum" = "$ours" ] || fail "the same versions as this machine's gave another package: $checksum, here $ours"
-    echo "passed: built with nothing installed by hand, with the versions of this machine's record, into the same package $checksum"
-else
-    echo "versions in the minimal system that this machine's record does not list, so the bytes may differ:"
-    echo "$different"
-    echo "passed: built with nothing installed by hand, package $checksum (here $ours)"
+depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1 \2/p}' "$1"; }
+
+# Checks the record beside ARTEFACT, built there, against this machine's record of the same name,
+# given the packages it must list.
+# Usage: check_built ARTEFACT PACKAGE...
+check_built() {
+    local artefact=$1 record checksum listed ours different needed
+    shift
+    record=${artefact%.*}.buildinfo
+    [ -f "$artefact" ] && [ -f "$record" ] || fail "no $(basename "$artefact") with its build-info record in dist/"
+    checksum=$(sha256sum <"$artefact" | cut -d' ' -f1)
+    grep -qx " $checksum $(stat -c %s "$artefact") $(basename "$artefact")" "$record" ||
+        fail "the record does not give $(basename "$artefact")'s sha256 $checksum: $(cat "$record")"
+    # Built by Debian 12, whatever the system that ran the script.
+    grep -qx 'Build-Release: Debian GNU/Linux 12 (bookworm)' "$record" ||
+        fail "$(basename "$artefact") was not built by Debian 12: $(grep '^Build-Release:' "$record")"
+    listed=$(depends "$record")
+    for needed in "$@"; do
+        grep -q "^$needed " <<<"$listed" || fail "the record lists no $needed: $(cat "$record")"
+    done
+    echo "$(basename "$record") lists $(wc -l <<<"$listed") packages, among them $(grep -F "$1 " <<<"$listed")"
+
+    # The same versions give the same bytes: where each package that the minimal system's record
+    # lists is on this machine's with the same version (this machine's may list more, such as linker
+    # plugins that its other tools bring), the two artefacts are the same.
+    ours=$(sed -n "s/^ \([0-9a-f]\{64\}\) [0-9]* $(basename "$artefact")\$/\1/p" "$dist/$(basename "$record")")
+    different=$(LC_ALL=C comm -13 <(depends "$dist/$(basename "$record")" | LC_ALL=C sort) <(LC_ALL=C sort <<<"$listed"))
+    if [ -z "$different" ]; then
+        [ "$checksum" = "$ours" ] || fail "the same versions as this machine's gave another $(basename "$artefact"): $checksum, here $ours"
+        echo "the versions of this machine's record, the same $(basename "$artefact") $checksum"
+    else
+        echo "versions in the minimal system's record that this machine's does not list, so the bytes may differ:"
+        echo "$different"
+        echo "$(basename "$artefact") $checksum (here $ours)"
+    fi
+}
+
+built=$root/source/dist
+check_built "$(echo "$built"/trulvane_*.deb)" g++-12 libc6-dev qt6-base-dev libstdc++-12-dev binutils qt6-base-dev-tools \
+    libqt6widgets6 cmake dpkg-dev help2man file
+check_built "$(echo "$built"/Trulvane-*.zip)" g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686 cmake zip
+
+# The Windows program, as this machine's checks see it.
+program=$(mktemp -d)
+unzip -q "$(echo "$built"/Trulvane-*.zip)" Trulvane.exe -d "$program"
+bash "$source/tests/wine/check_windows_2000.sh" "$program/Trulvane.exe" || fail "the Windows program built on Debian $release does not load on Windows 2000 and XP"
+rm -rf "$program"
+
+# The package, installed by a player of Debian 12.
+if [ $# -ge 4 ]; then
+    deb=$(mktemp -d)
+    cp "$built"/trulvane_*.deb "$deb/"
+    bash "$here/install_on_debian.sh" bookworm "$deb"/trulvane_*.deb "$3" "$4" ||
+        fail "the package built on Debian $release does not serve a player of Debian 12"
+    rm -rf "$deb"
 fi
+
+echo "passed: built on Debian $release with nothing installed by hand, in $(seconds 0)"

@@ -13,9 +13,16 @@ source=$(realpath "$(dirname "$0")/../..")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "$(id -u)" -ne 0 ] && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-for tool in reprotest diffoscope disorderfs faketime; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (bash scripts/test installs it)"
-done
+# The artefacts are built where they serve every player, so that is where they must be the same:
+# in the Debian 12 build root where this host is not Debian 12.
+. "$source/scripts/build_root.sh"
+build_for_players tests/reproducible/reprotest.sh "$@"
+
+# The same bytes from two builds that differ in all that Debian's reprotest varies: diffoscope
+# compares them, disorderfs shuffles the file order, faketime moves the clock, locales-all has the
+# other locale; sudo and acl let the second build run as another user.
+bash "$source/scripts/install-packages" reprotest diffoscope-minimal disorderfs faketime locales-all sudo acl
+
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

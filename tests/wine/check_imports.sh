@@ -2,12 +2,14 @@
 # Fails when a Windows program imports a DLL that is not part of Windows itself.
 # Usage: check_imports.sh program.exe...
 set -euo pipefail
-# objdump's output is read by its English words, which another locale translates.
+# grep -i pairs capitals with small letters as the locale does: a Turkish one does not pair I with i.
 export LC_ALL=C
+pe_file=$(dirname "$0")/pe_file.pl
 system_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt|advapi32|shell32|ole32|ntdll)\.dll$'
 status=0
 for program in "$@"; do
-  imports=$(objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+  # A file that cannot be read as a Windows program fails with pe_file.pl's reason.
+  imports=$(perl "$pe_file" dlls "$program") || { status=1; continue; }
   [ -n "$imports" ] || { echo "$program: no import table found"; status=1; continue; }
   while read -r dll; do
     if grep -Eqi "$system_dlls" <<<"$dll"; then echo "$program: $dll"; else echo "$program: $dll is not a system DLL"; status=1; fi

@@ -5,32 +5,31 @@
 # declares a namespace twice; every element outside asm.v1 therefore names its own namespace).
 # Usage: check_windows_2000.sh program.exe
 set -euo pipefail
-# objdump's output is read by its English words, which another locale translates.
+# Whatever the locale: awk lower-cases I as i (a Turkish locale does not), and sort and comm order
+# the two lists alike.
 export LC_ALL=C
 program=$1
+pe_file=$(dirname "$0")/pe_file.pl
 list=$(dirname "$0")/exported_by_windows_2000.txt
 status=0
 fail() { echo "$program: $*"; status=1; }
 
-header=$(objdump -p "$program")
+header=$(perl "$pe_file" header "$program")
 
 # DLL!function for each import, DLL names in lower case as on the list; by ordinal: DLL!#ordinal.
-imports=$(awk '
-  /^\tDLL Name: / { dll = tolower($3); next }
-  dll != "" && /^\t[0-9a-f]+\t/ { print dll "!" (NF >= 3 && $3 != "<none>" ? $3 : "#" $2) }
-  /^$/ { dll = "" }' <<<"$header" | sort -u)
+imports=$(perl "$pe_file" imports "$program" | awk -F'\t' '{ print tolower($1) "!" $2 }' | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 allowed=$(grep -v '^#' "$list" | cut -f1 | sort -u)
 unlisted=$(comm -23 <(echo "$imports") <(echo "$allowed"))
 for import in $unlisted; do
   fail "imports $import, which is not on $(basename "$list")"
 done
-echo "$program: $(wc -l <<<"$imports") imports, $(wc -w <<<"$unlisted") not on the list"
+echo "$program: $(grep -c . <<<"$imports") imports, $(wc -w <<<"$unlisted") not on the list"
 
 # The lowest Windows that the header asks for, as major.minor: at most 5.0 (Windows 2000).
 for field in OSystem Subsystem; do
-  major=$(sed -n "s/^Major${field}Version\s*//p" <<<"$header")
-  minor=$(sed -n "s/^Minor${field}Version\s*//p" <<<"$header")
+  major=$(sed -n "s/^Major${field}Version\t//p" <<<"$header")
+  minor=$(sed -n "s/^Minor${field}Version\t//p" <<<"$header")
   [ $((major * 100 + minor)) -le 500 ] || fail "its header's ${field} version $major.$minor is later than Windows 2000 (5.0)"
 done
 
