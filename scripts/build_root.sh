@@ -16,17 +16,28 @@ checkout=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 # checkout) there and exits with its status, or stops, saying why, before anything is built.
 # Usage: build_for_players SCRIPT [ARGUMENTS...]
 build_for_players() {
-  local host status=0
+  local host
   host=$(. /etc/os-release 2>/dev/null && echo "${ID:-} ${VERSION_CODENAME:-}")
   [ "$host" = "debian $players_release" ] && return 0
-  local why="this is $(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-an unknown system}"), not Debian 12, whose build serves every player"
+  echo "This is $(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-an unknown system}"), not Debian 12, whose build serves every player: building in a Debian 12 build root"
+  in_build_root bash "$@"
+}
+
+# Runs COMMAND in the build root, in the checkout (mounted at /source), as root in a clean
+# environment, and exits with its status; makes the root first where there is none, and brings
+# its packages up to date. Stops, saying why, where it cannot.
+# Usage: in_build_root COMMAND...
+in_build_root() {
+  local status=0
   if [ "$(id -u)" -ne 0 ]; then
-    if sudo -n true 2>/dev/null; then exec sudo -n --preserve-env=SOURCE_DATE_EPOCH bash "$checkout/$1" "${@:2}"; fi
-    echo "Nothing built: $why. It builds in a Debian 12 build root, which needs root (or sudo without a password)." >&2
+    if sudo -n true 2>/dev/null; then
+      exec sudo -n --preserve-env=SOURCE_DATE_EPOCH bash "$checkout/scripts/in-build-root" "$@"
+    fi
+    echo "Nothing built: the Debian 12 build root needs root (or sudo without a password)." >&2
     exit 1
   fi
   command -v apt-get >/dev/null && command -v dpkg >/dev/null ||
-    { echo "Nothing built: $why, and without apt and dpkg no Debian 12 build root can be made here." >&2; exit 1; }
+    { echo "Nothing built: without apt and dpkg no Debian 12 build root can be made here." >&2; exit 1; }
   bash "$checkout/scripts/install-packages" debootstrap
   . "$checkout/scripts/debian_archives.sh"
   mkdir -p "$(dirname "$build_root")"
@@ -34,7 +45,7 @@ build_for_players() {
   exec {lock}>"$build_root.lock"
   flock "$lock"
   make_build_root
-  echo "Building in the Debian 12 build root $build_root ($why)"
+  echo "In the Debian 12 build root $build_root: $*"
   unshare --mount --pid --fork --kill-child --propagation private bash -c '
     set -euo pipefail
     root=$1 source=$2
@@ -45,11 +56,10 @@ build_for_players() {
     mount --bind "$source" "$root/source"
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
       ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} bash -c "
-        apt-get update -qq && apt-get dist-upgrade -y -qq >/dev/null && cd /source && bash \"\$@\"" bash "$@"
+        apt-get update -qq && apt-get dist-upgrade -y -qq >/dev/null && cd /source && \"\$@\"" bash "$@"
   ' bash "$build_root" "$checkout" "$@" || status=$?
   # Where sudo ran it, what it made belongs to the checkout's owner, as a build in place would.
   [ "$(stat -c %u "$checkout")" -eq 0 ] || chown -R --reference="$checkout" "$checkout/build" "$checkout/dist" 2>/dev/null || true
-
   exit $status
 }
 

@@ -84,7 +84,31 @@ unzip -q "$(echo "$built"/Trulvane-*.zip)" Trulvane.exe -d "$program"
 bash "$source/tests/wine/check_windows_2000.sh" "$program/Trulvane.exe" || fail "the Windows program built on Debian $release does not load on Windows 2000 and XP"
 rm -rf "$program"
 
+# A newcomer without a display: scripts/run's advice, run as it is written, starts the program.
+advice=$(in_system bash -c 'mkdir -p /tmp/game && cd /source && bash scripts/run /tmp/game' 2>&1 >/dev/null) &&
+    fail "scripts/run went on without a display"
+command=$(sed -n 's/^  //p' <<<"$advice")
+[ -n "$command" ] || fail "scripts/run gave no command to run without a display: $advice"
+program=$root/source/build/run/app/trulvane
+running() { for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" = "$program" ] && return 0; done; return 1; }
+log=$(mktemp)
+in_system bash -c "$command" >"$log" 2>&1 &
+runner=$!
+started=$SECONDS
+until running; do
+    kill -0 "$runner" 2>/dev/null || { tail -n 20 "$log" >&2; fail "scripts/run's advice ended without starting the program: $command"; }
+    [ $((SECONDS - started)) -lt 900 ] || fail "scripts/run's advice did not start the program in 900 s: $command"
+    sleep 1
+done
+sleep 2
+running || { tail -n 20 "$log" >&2; fail "the program that scripts/run's advice started ended at once"; }
+echo "scripts/run's advice started the program in $(seconds "$started"): $command"
+for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" != "$program" ] || kill "${process#/proc/}"; done
+wait "$runner" || true
+rm -f "$log"
+
 # The package, installed by a player of Debian 12.
+
 if [ $# -ge 4 ]; then
     deb=$(mktemp -d)
     cp "$built"/trulvane_*.deb "$deb/"
