@@ -31,7 +31,7 @@ for script in package release; do
         tail -n 30 "$log" >&2; rm -f "$log"
         fail "bash scripts/$script failed in a minimal Debian $release system"
     }
-    grep -h '^Making a Debian 12 build root\|^Building in the Debian 12 build root' "$log" || true
+    grep -h '^Making a Debian 12 build root\|^In the Debian 12 build root' "$log" || true
     rm -f "$log"
     echo "scripts/$script ran in a minimal Debian $release system in $(seconds "$started")"
 done
@@ -103,7 +103,8 @@ done
 sleep 2
 running || { tail -n 20 "$log" >&2; fail "the program that scripts/run's advice started ended at once"; }
 echo "scripts/run's advice started the program in $(seconds "$started"): $command"
-for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" != "$program" ] || kill "${process#/proc/}"; done
+for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" != "$program" ] || kill "${process#/proc/}" 2>/dev/null || true; done
+
 wait "$runner" || true
 rm -f "$log"
 

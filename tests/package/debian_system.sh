@@ -15,7 +15,7 @@ enter_own_namespace() {
         exit 77
     fi
     if [ -z "${debian_system_namespace:-}" ]; then
-        debian_system_namespace=1 exec unshare --mount --pid --fork --kill-child --propagation private bash "$script" "$@"
+        debian_system_namespace=1 exec unshare --mount --pid --fork --mount-proc --kill-child --propagation private bash "$script" "$@"
     fi
 }
 
