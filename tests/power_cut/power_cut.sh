@@ -58,11 +58,17 @@ cp --sparse=always "$work/disk.img" "$work/base.img"
 mkdir "$work/lists"
 "$saves" expected "$work/lists" >/dev/null
 
+# KVM where the processor has hardware virtualization; a /dev/kvm without it (a software-only
+# KVM, as some virtual machines offer) starts the machine but does not run these kernels.
+accelerator=tcg
+if [ -w /dev/kvm ] && grep -qw -e vmx -e svm /proc/cpuinfo; then accelerator=kvm; fi
+
 run_machine() {
     local saver=$1
     truncate -s 4G "$work/log.img"
     # The disk's write cache is on, as on a real disk, so that the machine's kernel sends flushes.
-    timeout 900 qemu-system-x86_64 -accel kvm -accel tcg -m 512 -smp 1 -nographic -no-reboot -nic none \
+    timeout 900 qemu-system-x86_64 -accel "$accelerator" -m 512 -smp 1 -nographic -no-reboot -nic none \
+
         -kernel "$guest/vmlinuz" -initrd "$guest/initramfs.cpio.gz" \
         -append "console=ttyS0 panic=-1 quiet fs=$fs saver=$saver" \
         -blockdev driver=file,node-name=disk,filename="$work/disk.img" \
