@@ -1,8 +1,9 @@
 // Drives the Windows program from outside, as a player would, and checks what it shows and writes:
 // its message boxes, its window and controls, and the list's bytes. Runs under Wine in the tests.
 // Usage: window_driver trulvane.exe [SCENARIO]...
-// Without scenarios it runs every one but the folder browser's, which need a Windows without the
-// item dialog (as 2000 and XP are) and run only when named.
+// Without scenarios it runs every one but those that need another Windows and run only when named:
+// the folder browser's, which need one without the item dialog (as 2000 and XP are), and the
+// screen at 144 dpi, which needs one whose screen was set to 144 dpi before it started.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -536,28 +537,17 @@ void listHeldOpen(const std::wstring& tool) {
     program.close(window.main);
 }
 
-// The screen setting that Wine (and Windows) read when a program starts.
-class ScreenDpi {
-public:
-    explicit ScreenDpi(DWORD dpi) {
-        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
-                          nullptr);
-        ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-    }
-    ~ScreenDpi() {
-        ::RegDeleteValueW(key_, L"LogPixels");
-        ::RegCloseKey(key_);
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
-
+// The screen's dpi is set before Wine (or Windows) starts, not by the driver: Wine 10 reads it only
+// then.
 void screenAt144Dpi(const std::wstring& tool) {
     scenario = "screen at 144 dpi";
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    checkEqual(dpi, 144, "the screen's dpi (this scenario runs where it was set to 144 before Wine started)");
+    if (dpi != 144) return;
     Folder folder;
     folder.write("patch1.bfs\r\nmultiplayeroptions.bfs");
-    ScreenDpi dpi(144);
     Program program(tool, folder);
     const Window window = checkWindow(program, 144);
     if (!window.main) return;
@@ -751,7 +741,7 @@ const Scenario Scenarios[] = {
     {"list present", listPresent, true},
     {"read-only list", readOnlyList, true},
     {"list held open by another writer", listHeldOpen, true},
-    {"screen at 144 dpi", screenAt144Dpi, true},
+    {"screen at 144 dpi", screenAt144Dpi, false},
     {"command line", commandLines, true},
     {"game folder argument", gameFolderArgument, true},
     {"folder chooser cancelled", folderChooserCancelled, true},

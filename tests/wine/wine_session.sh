@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The Wine tests' session: a prefix of their own and an Xvfb display from :81 to :85, and a copy of
-# the prefix without the common item dialog, as Windows 2000 and XP are.
-# Usage: wine_session.sh start | run [--without-item-dialog] program.exe [arguments...] | stop
-# Needs WINE64 (the wine64 loader) and WINE_TEST_HOME (a folder for the prefix and the display).
+# The Wine tests' session: a prefix of their own and an Xvfb display (from :81 to :85 unless
+# WINE_TEST_DISPLAYS lists other numbers), a copy of the prefix without the common item dialog, as
+# Windows 2000 and XP are, and a copy whose screen is at 144 dpi.
+# Usage: wine_session.sh start | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop
+# Needs WINE64 (the wine64 loader) and WINE_TEST_HOME (a folder for the prefixes and the display).
 set -euo pipefail
 : "${WINE64:?}" "${WINE_TEST_HOME:?}"
+displays=${WINE_TEST_DISPLAYS:-81 82 83 84 85}
 export WINEPREFIX=$WINE_TEST_HOME/prefix
 export WINEDEBUG=-all
 # No Mono or Gecko download dialog: the tests have no internet and need neither.
@@ -12,13 +14,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(dirname "$WINE64")/wineserver
 log=$WINE_TEST_HOME/session.log
 prefix_without_item_dialog=$WINE_TEST_HOME/prefix-without-item-dialog
+prefix_at_144_dpi=$WINE_TEST_HOME/prefix-at-144-dpi
 item_dialog_class='{DC1C5A9C-E88A-4dde-A5A1-60F82A20AEF7}'
 
 alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
 
 start_display() {
   local number lock
-  for number in 81 82 83 84 85; do
+  for number in $displays; do
     lock=/tmp/.X$number-lock
     if [ -e "$lock" ]; then
       alive "$(tr -d ' ' <"$lock")" && continue
@@ -33,7 +36,7 @@ start_display() {
       sleep 0.1
     done
   done
-  echo "no free X display from :81 to :85"
+  echo "no free X display among :${displays// /, :}"
   return 1
 }
 
@@ -47,14 +50,23 @@ make_prefix() {
   "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >>"$log" 2>&1
 }
 
-# Made from the prefix once its server has written the registry out: the item dialog's class is
-# taken out for 64-bit and 32-bit programs alike, and the copy is only put in place once complete.
-make_prefix_without_item_dialog() {
-  [ -f "$prefix_without_item_dialog/system.reg" ] && return 0
-  echo "Making $prefix_without_item_dialog"
-  local copy=$prefix_without_item_dialog.partial key
+# A copy of the prefix, made once its server has written the registry out, changed by the given
+# function (which gets the copy's folder), and put in place only once complete and written out.
+# Usage: make_prefix_copy FOLDER FUNCTION
+make_prefix_copy() {
+  local folder=$1 change=$2 copy=$1.partial
+  [ -f "$folder/system.reg" ] && return 0
+  echo "Making $folder"
   rm -rf "$copy"
   cp -a "$WINEPREFIX" "$copy"
+  "$change" "$copy"
+  WINEPREFIX=$copy "$wineserver" -w
+  mv "$copy" "$folder"
+}
+
+# The item dialog's class is taken out for 64-bit and 32-bit programs alike.
+take_out_item_dialog() {
+  local copy=$1 key
   for key in "HKLM\\Software\\Classes\\CLSID\\$item_dialog_class" "HKLM\\Software\\Classes\\Wow6432Node\\CLSID\\$item_dialog_class"; do
     if WINEPREFIX=$copy "$WINE64" reg query "$key" </dev/null >>"$log" 2>&1; then
       WINEPREFIX=$copy "$WINE64" reg delete "$key" /f </dev/null >>"$log" 2>&1
@@ -64,33 +76,55 @@ make_prefix_without_item_dialog() {
     echo "the item dialog's class is still registered in $copy"
     return 1
   fi
-  WINEPREFIX=$copy "$wineserver" -w
-  mv "$copy" "$prefix_without_item_dialog"
+}
+
+# Wine 10 reads the screen's dpi once, when its server starts (Wine 8 whenever a program starts):
+# written into the copy before the server that runs the tests starts, it holds for both.
+set_screen_to_144_dpi() {
+  local copy=$1
+  WINEPREFIX=$copy "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+    </dev/null >>"$log" 2>&1
+}
+
+# The servers and display of a session, ended.
+end_session() {
+  local prefix pid
+  for prefix in "$WINEPREFIX" "$prefix_without_item_dialog" "$prefix_at_144_dpi"; do
+    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  done
+  pid=$(cat "$WINE_TEST_HOME/xvfb.pid" 2>/dev/null || true)
+  if alive "$pid"; then kill "$pid"; fi
+  rm -f "$WINE_TEST_HOME/xvfb.pid" "$WINE_TEST_HOME/display"
 }
 
 case ${1:-} in
   start)
     mkdir -p "$WINE_TEST_HOME"
+    # A session killed before its stop leaves its servers running, and the wait for the prefix's
+    # server to write the registry out would never end.
+    end_session
     : >"$log"
     start_display
     export DISPLAY
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
     make_prefix
-    # Kept running until stop, so that each program starts without waiting for it (and so that
-    # no server started by a test holds CTest's output open).
     "$wineserver" -w
-    make_prefix_without_item_dialog
-    "$wineserver" -p </dev/null >>"$log" 2>&1
-    WINEPREFIX=$prefix_without_item_dialog "$wineserver" -p </dev/null >>"$log" 2>&1
+    make_prefix_copy "$prefix_without_item_dialog" take_out_item_dialog
+    make_prefix_copy "$prefix_at_144_dpi" set_screen_to_144_dpi
+    # Kept running until stop, so that each program starts without waiting for them (and so that
+    # no server started by a test holds CTest's output open).
+    for prefix in "$WINEPREFIX" "$prefix_without_item_dialog" "$prefix_at_144_dpi"; do
+      WINEPREFIX=$prefix "$wineserver" -p </dev/null >>"$log" 2>&1
+    done
     "$WINE64" reg query 'HKCU\Software\Wine\X11 Driver' </dev/null >>"$log" 2>&1
     echo "Wine ready on $DISPLAY with $WINEPREFIX"
     ;;
   run)
     shift
-    if [ "${1:-}" = --without-item-dialog ]; then
-      shift
-      export WINEPREFIX=$prefix_without_item_dialog
-    fi
+    case ${1:-} in
+      --without-item-dialog) shift; export WINEPREFIX=$prefix_without_item_dialog ;;
+      --at-144-dpi) shift; export WINEPREFIX=$prefix_at_144_dpi ;;
+    esac
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
     export DISPLAY
     # Wine's own helper processes would inherit CTest's output and keep it open: the program
@@ -103,14 +137,10 @@ case ${1:-} in
     exit $status
     ;;
   stop)
-    "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX=$prefix_without_item_dialog "$wineserver" -k 2>/dev/null || true
-    pid=$(cat "$WINE_TEST_HOME/xvfb.pid" 2>/dev/null || true)
-    if alive "$pid"; then kill "$pid"; fi
-    rm -f "$WINE_TEST_HOME/xvfb.pid" "$WINE_TEST_HOME/display"
+    end_session
     ;;
   *)
-    echo "usage: $0 start | run [--without-item-dialog] program.exe [arguments...] | stop"
+    echo "usage: $0 start | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop"
     exit 2
     ;;
 esac
