@@ -18,10 +18,9 @@ if [ "$(id -u)" -ne 0 ] && sudo -n true 2>/dev/null; then exec sudo -n bash "$0"
 . "$source/scripts/build_root.sh"
 build_for_players tests/reproducible/reprotest.sh "$@"
 
-# The same bytes from two builds that differ in all that Debian's reprotest varies: diffoscope
-# compares them, disorderfs shuffles the file order, faketime moves the clock, locales-all has the
-# other locale; sudo and acl let the second build run as another user.
+# Reprotest and what its variations need, as scripts/test installs them.
 bash "$source/scripts/install-packages" reprotest diffoscope-minimal disorderfs faketime locales-all sudo acl
+
 
 
 work=$(mktemp -d)
