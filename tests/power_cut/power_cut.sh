@@ -68,7 +68,6 @@ run_machine() {
     truncate -s 4G "$work/log.img"
     # The disk's write cache is on, as on a real disk, so that the machine's kernel sends flushes.
     timeout 900 qemu-system-x86_64 -accel "$accelerator" -m 512 -smp 1 -nographic -no-reboot -nic none \
-
         -kernel "$guest/vmlinuz" -initrd "$guest/initramfs.cpio.gz" \
         -append "console=ttyS0 panic=-1 quiet fs=$fs saver=$saver" \
         -blockdev driver=file,node-name=disk,filename="$work/disk.img" \

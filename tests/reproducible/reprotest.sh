@@ -21,8 +21,6 @@ build_for_players tests/reproducible/reprotest.sh "$@"
 # Reprotest and what its variations need, as scripts/test installs them.
 bash "$source/scripts/install-packages" reprotest diffoscope-minimal disorderfs faketime locales-all sudo acl
 
-
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/source" "$work/bin"
