@@ -80,5 +80,7 @@ make_build_root() {
   }
   rm -f "$log"
   debian_sources "$players_release" >"$partial/etc/apt/sources.list"
+  # As a booted system has it: fusermount (disorderfs, in the reproducibility tests) reads it.
+  ln -sf ../proc/self/mounts "$partial/etc/mtab"
   mv "$partial" "$build_root"
 }

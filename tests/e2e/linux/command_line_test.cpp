@@ -43,7 +43,8 @@ const std::string Usage = "Usage: trulvane [OPTION]... [GAME_FOLDER]\n"
 class ProgramRun : public InTempFolder {
 protected:
     // Runs the program in the working directory with `arguments`, optionally as an unprivileged user.
-    static Outcome run(const std::vector<std::string>& arguments, bool unprivileged = false) {
+    static Outcome run(const std::vector<std::string>& arguments, bool unprivileged = false,
+                       const fs::path& program = TRULVANE_PROGRAM) {
         const fs::path out = fs::temp_directory_path() / ("trulvane-out-" + std::to_string(::getpid()));
         const fs::path err = fs::temp_directory_path() / ("trulvane-err-" + std::to_string(::getpid()));
         const pid_t child = ::fork();
@@ -54,10 +55,10 @@ protected:
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("QT_QPA_PLATFORM");
             if (unprivileged && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>(TRULVANE_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            ::execv(TRULVANE_PROGRAM, argv.data());
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         int status = 0;
@@ -108,7 +109,11 @@ TEST_F(ProgramRun, FolderThatCannotBeEnteredIsRefused) {
     fs::permissions(folder_, fs::perms(0755));
     fs::create_directory("locked");
     fs::permissions("locked", fs::perms::owner_all);
-    const Outcome outcome = run({"locked"}, true);
+    // The unprivileged user runs a copy from here: the build folder may lie where only root may go
+    // (a checkout in root's home).
+    const fs::path program = folder_ / "trulvane";
+    fs::copy_file(TRULVANE_PROGRAM, program);
+    const Outcome outcome = run({"locked"}, true, program);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "Cannot open folder \"locked\": Permission denied\n");
 }
