@@ -49,7 +49,7 @@ in_build_root() {
   # file, which a minimal system lacks, so that sudo (in the reproducibility tests) finds
   # localhost and this host.
   [ ! -e /etc/resolv.conf ] || cp -L /etc/resolv.conf "$build_root/etc/resolv.conf"
-  printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' "$(hostname)" \
+  printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' "$(uname -n)" \
     >"$build_root/etc/hosts"
   echo "In the Debian 12 build root $build_root: $*"
   unshare --mount --pid --fork --kill-child --propagation private bash -c '
