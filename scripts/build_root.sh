@@ -73,19 +73,11 @@ in_build_root() {
 # 12's own suites, its updates and security ones too.
 make_build_root() {
   [ -f "$build_root/etc/os-release" ] && return 0
-  local mirror partial=$build_root.partial certificates=() log
-  mirror=$(debian_mirror)
-  [ -n "$mirror" ] || { echo "Nothing built: no Debian archive in apt's sources to make a Debian 12 build root from" >&2; exit 1; }
-  [[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
-  echo "Making a Debian 12 build root in $build_root from $mirror (once; a few minutes)"
+  local partial=$build_root.partial
+  echo "Making a Debian 12 build root in $build_root (once; a few minutes)"
   rm -rf "$partial"
-  log=$(mktemp)
-  debootstrap --variant=minbase "${certificates[@]}" "$players_release" "$partial" "$mirror" >"$log" 2>&1 || {
-    tail -n 5 "$log" >&2; rm -rf "$log" "$partial"
-    echo "Nothing built: debootstrap could not make a Debian 12 build root from $mirror" >&2; exit 1
-  }
-  rm -f "$log"
-  debian_sources "$players_release" >"$partial/etc/apt/sources.list"
+  bootstrap_debian "$players_release" "$partial" ||
+    { rm -rf "$partial"; echo "Nothing built: no Debian 12 build root could be made" >&2; exit 1; }
   # As a booted system has it: fusermount (disorderfs, in the reproducibility tests) reads it.
   ln -sf ../proc/self/mounts "$partial/etc/mtab"
   mv "$partial" "$build_root"

@@ -1,5 +1,6 @@
 # Sourced by the scripts that make Debian systems with debootstrap (the build root of what players
-# download, the tests' clean systems): where this machine's apt gets Debian from.
+# download, the tests' clean systems): where this machine's apt gets Debian from, and the system
+# made from there.
 
 # The Debian archives in apt's sources, one-line (sources.list) or deb822 (*.sources), that serve
 # this machine's own release over HTTP. debian_mirror: the first that serves the release itself
@@ -44,4 +45,27 @@ debian_archives() {
             take(w[2], w[3], parts)
         }
         END { stanza_end() }' $files
+}
+
+# Makes a minimal Debian RELEASE in FOLDER with debootstrap, from the archive that debian_mirror
+# names (in $mirror after), with the release's own suites in its apt sources. Where it cannot, says
+# why on standard error and returns 1.
+# Usage: bootstrap_debian RELEASE FOLDER
+bootstrap_debian() {
+    local release=$1 folder=$2 certificates=() log
+    mirror=$(debian_mirror)
+    [ -n "$mirror" ] || {
+        echo "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release" >&2
+        return 1
+    }
+    # A minimal system has no certificates to check an HTTPS mirror with.
+    [[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
+    log=$(mktemp)
+    debootstrap --variant=minbase "${certificates[@]}" "$release" "$folder" "$mirror" >"$log" 2>&1 || {
+        tail -n 5 "$log" >&2; rm -f "$log"
+        echo "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)" >&2
+        return 1
+    }
+    rm -f "$log"
+    debian_sources "$release" >"$folder/etc/apt/sources.list"
 }

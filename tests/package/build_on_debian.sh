@@ -90,26 +90,26 @@ advice=$(in_system bash -c 'mkdir -p /tmp/game && cd /source && bash scripts/run
 command=$(sed -n 's/^  //p' <<<"$advice")
 [ -n "$command" ] || fail "scripts/run gave no command to run without a display: $advice"
 program=$root/source/build/run/app/trulvane
-running() { for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" = "$program" ] && return 0; done; return 1; }
+# The processes that run it (this namespace's own /proc).
+processes() { for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" != "$program" ] || echo "${process#/proc/}"; done; }
 log=$(mktemp)
 in_system bash -c "$command" >"$log" 2>&1 &
 runner=$!
 started=$SECONDS
-until running; do
+until [ -n "$(processes)" ]; do
     kill -0 "$runner" 2>/dev/null || { tail -n 20 "$log" >&2; fail "scripts/run's advice ended without starting the program: $command"; }
     [ $((SECONDS - started)) -lt 900 ] || fail "scripts/run's advice did not start the program in 900 s: $command"
     sleep 1
 done
 sleep 2
-running || { tail -n 20 "$log" >&2; fail "the program that scripts/run's advice started ended at once"; }
+[ -n "$(processes)" ] || { tail -n 20 "$log" >&2; fail "the program that scripts/run's advice started ended at once"; }
 echo "scripts/run's advice started the program in $(seconds "$started"): $command"
-for process in /proc/[0-9]*; do [ "$(readlink "$process/exe" 2>/dev/null)" != "$program" ] || kill "${process#/proc/}" 2>/dev/null || true; done
-
+# shellcheck disable=SC2046 # one word per process
+kill $(processes) 2>/dev/null || true
 wait "$runner" || true
 rm -f "$log"
 
 # The package, installed by a player of Debian 12.
-
 if [ $# -ge 4 ]; then
     deb=$(mktemp -d)
     cp "$built"/trulvane_*.deb "$deb/"
@@ -117,5 +117,4 @@ if [ $# -ge 4 ]; then
         fail "the package built on Debian $release does not serve a player of Debian 12"
     rm -rf "$deb"
 fi
-
 echo "passed: built on Debian $release with nothing installed by hand, in $(seconds 0)"

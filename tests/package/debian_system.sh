@@ -36,29 +36,17 @@ in_system() {
 }
 seconds() { echo $((SECONDS - $1)) s; }
 
-# Makes a minimal Debian RELEASE on a tmpfs at $root, from the mirror at $mirror, with /proc,
-# /dev/pts and /dev/shm; it is gone when the script ends. Any release: its suites are its own.
+# Makes a minimal Debian RELEASE on a tmpfs at $root, from the mirror at $mirror, with its own
+# suites (updates and security too, as a player's system has them), /proc, /dev/pts and /dev/shm;
+# it is gone when the script ends.
 # Usage: make_debian_system RELEASE
 make_debian_system() {
-    local release=$1 certificates=() started log
-    mirror=$(debian_mirror)
-    [ -n "$mirror" ] || fail "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release"
+    local release=$1 started=$SECONDS
     trap cleanup EXIT
     root=$(mktemp -d)
     mount -t tmpfs -o mode=755 tmpfs "$root"
-
-    # A minimal system has no certificates to check an HTTPS mirror with.
-    [[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
-    started=$SECONDS
-    log=$(mktemp)
-    debootstrap --variant=minbase "${certificates[@]}" "$release" "$root" "$mirror" > "$log" 2>&1 || {
-        tail -n 5 "$log" >&2; rm -f "$log"
-        fail "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)"
-    }
-    rm -f "$log"
+    bootstrap_debian "$release" "$root" || fail "no minimal Debian $release system could be made"
     echo "$release made from $mirror in $(seconds "$started")"
-    # With the release's own suites (updates and security too), as a player's system has them.
-    debian_sources "$release" >"$root/etc/apt/sources.list"
     mount -t proc proc "$root/proc"
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
     mount -t tmpfs tmpfs "$root/dev/shm"
