@@ -3,7 +3,7 @@
 # the address and undefined-behaviour sanitizers and the C++ library's assertions. Each is
 # defined in a loop, `foreach(copy "" ${SANITIZED_COPY})`: "" is the build as shipped.
 set(SANITIZED_COPY "")
-if(TRULVANE_TESTS AND NOT WIN32)
+if(TRULVANE_TESTS AND NOT TRULVANE_CORE_TESTS_ONLY AND NOT WIN32)
   set(SANITIZED_COPY _sanitized)
 endif()
 

@@ -4,7 +4,7 @@
 # SOURCE_DATE_EPOCH is already set.
 # Needs dpkg-parsechangelog (dpkg-dev), which the package's build reads the same date with.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$(dirname "${BASH_SOURCE[0]}")/../packaging/linux/changelog" -S Timestamp)
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$(dirname "${BASH_SOURCE[0]}")/../debian/changelog" -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
 

@@ -7,7 +7,7 @@ export LC_ALL=C
 program=$1
 limit=$((512 * 1024))
 size=$(stat -c %s "$program")
-header=$(perl "$(dirname "$0")/pe_file.pl" header "$program")
+header=$("$(dirname "$0")/pe_file.py" header "$program")
 field() { sed -n "s/^$1\t//p" <<<"$header"; }
 format=$(field Format)
 subsystem=$(field Subsystem)

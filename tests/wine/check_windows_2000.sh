@@ -9,15 +9,15 @@ set -euo pipefail
 # the two lists alike.
 export LC_ALL=C
 program=$1
-pe_file=$(dirname "$0")/pe_file.pl
+pe_file=$(dirname "$0")/pe_file.py
 list=$(dirname "$0")/exported_by_windows_2000.txt
 status=0
 fail() { echo "$program: $*"; status=1; }
 
-header=$(perl "$pe_file" header "$program")
+header=$("$pe_file" header "$program")
 
 # DLL!function for each import, DLL names in lower case as on the list; by ordinal: DLL!#ordinal.
-imports=$(perl "$pe_file" imports "$program" | awk -F'\t' '{ print tolower($1) "!" $2 }' | sort -u)
+imports=$("$pe_file" imports "$program" | awk -F'\t' '{ print tolower($1) "!" $2 }' | sort -u)
 [ -n "$imports" ] || fail "no import table found"
 allowed=$(grep -v '^#' "$list" | cut -f1 | sort -u)
 unlisted=$(comm -23 <(echo "$imports") <(echo "$allowed"))

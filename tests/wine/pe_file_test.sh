@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows that pe_file.pl reads back what the linker wrote, for 32-bit (PE32) and 64-bit (PE32+)
+# Shows that pe_file.py reads back what the linker wrote, for 32-bit (PE32) and 64-bit (PE32+)
 # programs alike. Each is linked without the C run-time, so that its imports are exactly these: from
 # a made-up DLL one function by name and one by ordinal alone, from another one by name; and with a
 # given date, subsystem and Windows versions. A damaged program must fail, not read as one without
@@ -8,7 +8,7 @@
 set -euo pipefail
 # sort orders the lists as the expected ones are written.
 export LC_ALL=C
-pe_file=$(cd "$(dirname "$0")" && pwd)/pe_file.pl
+pe_file=$(cd "$(dirname "$0")" && pwd)/pe_file.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -33,8 +33,11 @@ expect() {
 # Usage: refused FILE    its imports must not be read
 refused() {
   local reason
-  if reason=$(perl "$pe_file" imports "$1" 2>&1); then
+  if reason=$("$pe_file" imports "$1" 2>&1); then
     echo "$1: read without a complaint"
+    status=1
+  elif [[ "$reason" != "$1: "* ]]; then
+    echo "$1: refused without the reader's reason: $reason"
     status=1
   else
     echo "refused: $reason"
@@ -54,9 +57,9 @@ for build in 'i686 pei-i386 _entry windows 2 GUI' 'x86_64 pei-x86-64 entry conso
   header=$(printf '%s\t%s\n' Format "$format" TimeDateStamp 1234567890 \
     MajorOSystemVersion 6 MinorOSystemVersion 1 MajorSubsystemVersion 5 MinorSubsystemVersion 2
     printf 'Subsystem\t%08d\t(Windows %s)\n' "$number" "$kind")
-  expect header "$header" "$(perl "$pe_file" header "$program")"
-  expect DLLs "$(printf '%s\n' made_up.dll other.dll)" "$(perl "$pe_file" dlls "$program" | sort)"
-  expect imports "$imports" "$(perl "$pe_file" imports "$program" | sort)"
+  expect header "$header" "$("$pe_file" header "$program")"
+  expect DLLs "$(printf '%s\n' made_up.dll other.dll)" "$("$pe_file" dlls "$program" | sort)"
+  expect imports "$imports" "$("$pe_file" imports "$program" | sort)"
 
   # Its headers alone: the first 1024 bytes, where the linker starts the first section.
   head -c 1024 "$program" >"headers-$program"
