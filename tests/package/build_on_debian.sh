@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# A rebuilder's build: `bash scripts/package` and `bash scripts/release` run in a clean minimal
-# Debian RELEASE made with debootstrap from the Debian mirror that this machine's apt sources name,
-# with nothing installed by hand, since the scripts install all that they use. What they make must
-# serve every player whatever Debian builds it: the records name Debian 12, the compilers, the C and
-# C++ library headers, Qt and its tools with their versions and the artefacts' sha256, and the
-# Windows program imports only what Windows 2000 and XP export. Where a record lists the same
-# versions as this machine's, its artefact must have the same bytes as this machine's; otherwise
-# the test prints the versions that differ. Given the end-to-end test's files, the package is also
-# installed with apt into a clean Debian 12 and used there (install_on_debian.sh).
-# Usage: build_on_debian.sh RELEASE DIST [WINDOW_E2E CLOSE_WINDOW]
-#   (DIST: this machine's dist/, with the package, the release and their records)
+# A builder's build on another host: `bash scripts/release` run in a clean minimal Debian RELEASE made
+# with debootstrap from the Debian mirror that this machine's apt sources name. As root (ROLE root),
+# with nothing installed by hand, since the script installs all that it uses and gives root a
+# subordinate id range; or as a normal user (ROLE user) with the range that Debian gives its users
+# and no sudo, after root has installed only the host tools that the README names. Where the
+# .buildinfo lists the same versions as this machine's, the .deb and the zip must have the same
+# bytes as this machine's; otherwise the test prints the versions that differ. The Windows program
+# must import only what Windows 2000 and XP export. Given the end-to-end test's files, the package
+# is also installed with apt into a clean Debian 12 and used there (install_on_debian.sh).
+# Usage: build_on_debian.sh RELEASE ROLE DIST [WINDOW_E2E CLOSE_WINDOW]
+#   (DIST: this machine's dist/, made by scripts/release)
 set -euo pipefail
-release=$1 dist=$(realpath "$2")
+release=$1 role=$2 dist=$(realpath "$3")
 here=$(realpath "$(dirname "$0")")
 source=$(realpath "$here/../..")
 
@@ -21,62 +21,71 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
-# The source as a rebuilder gets it: without the checkout's builds, dist/ and git folder.
+# The source as a builder gets it: without the checkout's builds, dist/ and git folder.
 mkdir "$root/source"
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$root/source" -xf -
-for script in package release; do
-    started=$SECONDS
-    log=$(mktemp)
-    in_system bash -c "cd /source && bash scripts/$script" >"$log" 2>&1 || {
-        tail -n 30 "$log" >&2; rm -f "$log"
-        fail "bash scripts/$script failed in a minimal Debian $release system"
-    }
-    grep -h '^Making a Debian 12 build root\|^In the Debian 12 build root' "$log" || true
-    rm -f "$log"
-    echo "scripts/$script ran in a minimal Debian $release system in $(seconds "$started")"
-done
 
-depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1 \2/p}' "$1"; }
-
-# Checks the record beside ARTEFACT, built there, against this machine's record of the same name,
-# given the packages it must list.
-# Usage: check_built ARTEFACT PACKAGE...
-check_built() {
-    local artefact=$1 record checksum listed ours different needed
+# sbuild makes a user namespace, which the kernel refuses to a chrooted process: the system becomes
+# the root of a mount namespace of its own instead (pivot_root), as a container's is.
+as_builder() {
+    local user=$1
     shift
-    record=${artefact%.*}.buildinfo
-    [ -f "$artefact" ] && [ -f "$record" ] || fail "no $(basename "$artefact") with its build-info record in dist/"
-    checksum=$(sha256sum <"$artefact" | cut -d' ' -f1)
-    grep -qx " $checksum $(stat -c %s "$artefact") $(basename "$artefact")" "$record" ||
-        fail "the record does not give $(basename "$artefact")'s sha256 $checksum: $(cat "$record")"
-    # Built by Debian 12, whatever the system that ran the script.
-    grep -qx 'Build-Release: Debian GNU/Linux 12 (bookworm)' "$record" ||
-        fail "$(basename "$artefact") was not built by Debian 12: $(grep '^Build-Release:' "$record")"
-    listed=$(depends "$record")
-    for needed in "$@"; do
-        grep -q "^$needed " <<<"$listed" || fail "the record lists no $needed: $(cat "$record")"
-    done
-    echo "$(basename "$record") lists $(wc -l <<<"$listed") packages, among them $(grep -F "$1 " <<<"$listed")"
-
-    # The same versions give the same bytes: where each package that the minimal system's record
-    # lists is on this machine's with the same version (this machine's may list more, such as linker
-    # plugins that its other tools bring), the two artefacts are the same.
-    ours=$(sed -n "s/^ \([0-9a-f]\{64\}\) [0-9]* $(basename "$artefact")\$/\1/p" "$dist/$(basename "$record")")
-    different=$(LC_ALL=C comm -13 <(depends "$dist/$(basename "$record")" | LC_ALL=C sort) <(LC_ALL=C sort <<<"$listed"))
-    if [ -z "$different" ]; then
-        [ "$checksum" = "$ours" ] || fail "the same versions as this machine's gave another $(basename "$artefact"): $checksum, here $ours"
-        echo "the versions of this machine's record, the same $(basename "$artefact") $checksum"
-    else
-        echo "versions in the minimal system's record that this machine's does not list, so the bytes may differ:"
-        echo "$different"
-        echo "$(basename "$artefact") $checksum (here $ours)"
-    fi
+    unshare --mount --propagation private bash -c '
+        mount --bind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host && umount --lazy /.host && rmdir /.host &&
+        exec setpriv --reuid "$2" --regid "$2" --init-groups env -i HOME="$(getent passwd "$2" | cut -d: -f6)" \
+            PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 bash -c "$3"' - "$root" "$user" "$*"
 }
 
+if [ "$role" = user ]; then
+    # The host tools, as the README names them for a builder who is not root.
+    install=$(grep -o 'apt-get install --no-install-recommends sbuild [a-z0-9 -]*' "$source/README.md" | head -n 1)
+    [ -n "$install" ] || fail "the README names no apt-get install line for the release command's host tools"
+    in_system apt-get update -qq
+    report=$(in_system $install -y 2>&1) || fail "$install: $report"
+    in_system useradd --create-home builder
+    grep '^builder:' "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
+    chown -R builder: "$root/source"
+    builder=builder
+else
+    builder=root
+fi
+
+started=$SECONDS
+log=$(mktemp)
+as_builder "$builder" 'cd /source && bash scripts/release' >"$log" 2>&1 || {
+    tail -n 40 "$log" >&2; rm -f "$log"
+    fail "bash scripts/release failed as $builder in a minimal Debian $release system"
+}
+grep -h '^Gave root\|^Making the Debian 12' "$log" || true
+rm -f "$log"
+echo "scripts/release ran as $builder in a minimal Debian $release system in $(seconds "$started")"
+
 built=$root/source/dist
-check_built "$(echo "$built"/trulvane_*.deb)" g++-12 libc6-dev qt6-base-dev libstdc++-12-dev binutils qt6-base-dev-tools \
-    libqt6widgets6 cmake dpkg-dev help2man file
-check_built "$(echo "$built"/Trulvane-*.zip)" g++-mingw-w64-i686-win32 mingw-w64-i686-dev binutils-mingw-w64-i686 cmake zip
+depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1 \2/p}' "$1"; }
+sums() { sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(trulvane[-_].*\.deb\|Trulvane-.*\.zip\)$/\2 \1/p' "$1"; }
+record=$(echo "$built"/trulvane_*.buildinfo)
+ours=$(echo "$dist"/trulvane_*.buildinfo)
+[ -f "$record" ] || fail "scripts/release made no .buildinfo in dist/"
+# Built by Debian 12, whatever the system that ran the script, with the compilers that serve every player.
+grep -q '^ libc6-dev (= 2\.36-' "$record" || fail "not built with Debian 12's C library: $(grep libc6-dev "$record")"
+for needed in g++-12 qt6-base-dev g++-mingw-w64-i686-win32 debhelper zip; do
+    grep -q "^ $needed (= " "$record" || fail "the .buildinfo lists no $needed"
+done
+# Each artefact is the one that the .buildinfo names.
+while read -r file checksum; do
+    [ "$(sha256sum <"$built/$file" | cut -d' ' -f1)" = "$checksum" ] || fail "$file is not the one its .buildinfo names"
+done < <(sums "$record")
+[ "$(sums "$record" | wc -l)" -eq 3 ] || fail "the .buildinfo names not the .deb, the -dbgsym and the zip: $(sums "$record")"
+
+different=$(diff <(depends "$ours") <(depends "$record") | grep '^[<>]' || true)
+if [ -z "$different" ]; then
+    diff <(sums "$ours") <(sums "$record") >&2 || fail "the same versions as this machine's gave other bytes"
+    echo "the versions of this machine's .buildinfo, the same bytes: $(sums "$record" | tr '\n' ' ')"
+else
+    echo "versions that differ from this machine's .buildinfo (<: here, >: there), so the bytes may differ:"
+    echo "$different"
+    sums "$record"
+fi
 
 # The Windows program, as this machine's checks see it.
 program=$(mktemp -d)
@@ -110,11 +119,11 @@ wait "$runner" || true
 rm -f "$log"
 
 # The package, installed by a player of Debian 12.
-if [ $# -ge 4 ]; then
+if [ $# -ge 5 ]; then
     deb=$(mktemp -d)
     cp "$built"/trulvane_*.deb "$deb/"
-    bash "$here/install_on_debian.sh" bookworm "$deb"/trulvane_*.deb "$3" "$4" ||
+    bash "$here/install_on_debian.sh" bookworm "$deb"/trulvane_*.deb "$4" "$5" ||
         fail "the package built on Debian $release does not serve a player of Debian 12"
     rm -rf "$deb"
 fi
-echo "passed: built on Debian $release with nothing installed by hand, in $(seconds 0)"
+echo "passed: built on Debian $release as $builder, in $(seconds 0)"

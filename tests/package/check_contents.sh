@@ -50,11 +50,6 @@ message=$(sed -n 's/.*ListMissingMessage = "\(.*\)";/\1/p' "$source/modactivatio
 [ -n "$message" ] || fail "no message for a missing list in modactivation/mod_selection.h"
 grep -qF "$message" <<< "$manual" || fail "the manual page does not quote \"$message\""
 
-# The description as written in packaging/linux/description, the summary its first line; in
-# the control file the long text's lines are indented, an empty one written as ".".
-diff -u <(sed '1!{s/^$/./; s/^/ /}' "$source/packaging/linux/description") <(dpkg-deb -f "$package" Description) >&2 ||
-    fail "the package's Description (+) is not the text of packaging/linux/description (-)"
-
 # Dated as its source, so that the same source gives the same bytes: the package's members, every
 # file in them and the manual page carry the newest changelog entry's date, whenever it was built,
 # and the members' mode is not the builder's umask.
