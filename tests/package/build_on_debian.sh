@@ -31,7 +31,7 @@ as_builder() {
     local user=$1
     shift
     unshare --mount --propagation private bash -c '
-        mount --bind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host && umount --lazy /.host && rmdir /.host &&
+        mount --rbind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host && umount --lazy /.host && rmdir /.host &&
         exec setpriv --reuid "$2" --regid "$2" --init-groups env -i HOME="$(getent passwd "$2" | cut -d: -f6)" \
             PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 bash -c "$3"' - "$root" "$user" "$*"
 }
@@ -43,8 +43,8 @@ if [ "$role" = user ]; then
     in_system apt-get update -qq
     report=$(in_system $install -y 2>&1) || fail "$install: $report"
     in_system useradd --create-home builder
-    grep '^builder:' "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
-    chown -R builder: "$root/source"
+    grep -q "^builder:" "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
+    in_system chown -R builder: /source
     builder=builder
 else
     builder=root

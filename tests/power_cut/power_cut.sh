@@ -100,8 +100,10 @@ report() {
     [ "$torn" -le 10 ] || return 0
     echo "$fs: state $states (the log's first $1 requests, then ${#later[@]} later writes${2:+: ${later[*]:0:8}}$([ ${#later[@]} -gt 8 ] && echo ' ...')): $3"
 }
+last=""
 while read -r durable pending; do
     states=$((states + 1))
+    last=""
     cp --sparse=always "$work/base.img" "$work/state.img"
     # shellcheck disable=SC2086 # the pending writes are a list of numbers
     "$replay" apply "$work/log.img" "$work/state.img" "$durable" $pending
@@ -115,6 +117,7 @@ while read -r durable pending; do
             if cmp -s "$work/mnt/patch" "$list"; then found=${list##*/}; break; fi
         done
     fi
+    last=$found
     if [ -n "$found" ]; then
         held[$found]=$((${held[$found]:-0} + 1))
     elif [ -f "$work/mnt/patch" ]; then
@@ -129,6 +132,12 @@ done < <("$replay" states "$work/log.img")
 summary="$fs, $scenario: $("$replay" summary "$work/log.img"), $states power-cut states:"
 for list in "${lists[@]}"; do summary+=" ${list##*/} in ${held[${list##*/}]:-0},"; done
 echo "$summary torn or missing in $torn"
+
+# A log that gives nothing to mount proves nothing; its last state, the whole log, is the disk after
+# the machine's own unmount and must hold what was saved last.
+[ "$states" -gt 0 ] || fail "the write log yields no power-cut state"
+[ "$last" = "${lists[-1]##*/}" ] ||
+    fail "the last state, the whole log, holds ${last:-no complete list}, not ${lists[-1]##*/}, the list saved last"
 
 case $scenario in
     saves) [ "$torn" -eq 0 ] || fail "$torn of $states states do not hold a complete list" ;;
