@@ -2,7 +2,7 @@
 # Makes each small change that mutants.pl finds in one core file, builds the core's tests with it
 # and runs them: a change that every test passes is a fault they would not notice, to be read and
 # either tested or explained. Not part of the test command, and no figure to reach.
-# A *_win32.cpp file is cross-built as build/win64 is and tested under Wine as CTest does;
+# A *_win32.cpp file is cross-built as build/test/win64 is and tested under Wine as CTest does;
 # any other file is built natively and tested with core_tests, fault_tests and robustness_tests.
 # Usage: tests/mutation/run.sh modactivation/<file>   (after scripts/test has installed the tools)
 set -euo pipefail

@@ -26,12 +26,13 @@ mkdir "$root/source"
 tar -C "$source" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$root/source" -xf -
 
 # sbuild makes a user namespace, which the kernel refuses to a chrooted process: the system becomes
-# the root of a mount namespace of its own instead (pivot_root), as a container's is.
+# the root of a mount namespace of its own instead (pivot_root), as a container's is, with the
+# host's /sys, which sbuild mounts into its chroot.
 as_builder() {
     local user=$1
     shift
     unshare --mount --propagation private bash -c '
-        mount --rbind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host && umount --lazy /.host && rmdir /.host &&
+        mount --rbind /sys "$1/sys" && mount --rbind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host && umount --lazy /.host && rmdir /.host &&
         exec setpriv --reuid "$2" --regid "$2" --init-groups env -i HOME="$(getent passwd "$2" | cut -d: -f6)" \
             PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 bash -c "$3"' - "$root" "$user" "$*"
 }
