@@ -17,6 +17,8 @@ TEST_F(Selection, UnreadableListIsReportedAndNeverOverwritten) {
         Unprivileged unprivileged;
         EXPECT_THROW(load(), std::runtime_error);
     }
+    // Readable again, so that the test can tell the bytes were kept, whoever runs it.
+    fs::permissions("patch", fs::perms::owner_read | fs::perms::owner_write);
     expectUnreadAndKept("BOOMmod.bfs");
 }
 

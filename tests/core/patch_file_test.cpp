@@ -112,22 +112,26 @@ TEST_F(PatchFile, ReadFailureNamesTheFileAndKeepsTheEntries) {
 TEST_F(PatchFile, FolderThatCannotBeEnteredIsNamedWithTheReasonAndNothingMoves) {
     writeBytes("a file", "");
     fs::create_directory("locked");
-    fs::permissions("locked", fs::perms::owner_all);
+    // No permission at all, so that it stays closed to its owner too when the tests run unprivileged.
+    fs::permissions("locked", fs::perms::none);
     const std::pair<std::string, std::string> cases[] = {
         {"missing", "Cannot open folder \"missing\": No such file or directory"},
         {"a file", "Cannot open folder \"a file\": Not a directory"},
         {"locked", "Cannot open folder \"locked\": Permission denied"},
     };
-    Unprivileged unprivileged;
-    for (const auto& [folder, message] : cases) {
-        try {
-            modactivation::enterListFolder(folder);
-            ADD_FAILURE() << folder << " was entered";
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), message);
+    {
+        Unprivileged unprivileged;
+        for (const auto& [folder, message] : cases) {
+            try {
+                modactivation::enterListFolder(folder);
+                ADD_FAILURE() << folder << " was entered";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), message);
+            }
+            EXPECT_EQ(fs::current_path(), folder_);
         }
-        EXPECT_EQ(fs::current_path(), folder_);
     }
+    fs::permissions("locked", fs::perms::owner_all);  // for the folder's removal
 }
 
 TEST_F(PatchFile, WritesTheJoinedEntriesWithNoLineBreakAtTheEnd) {
@@ -240,6 +244,7 @@ TEST_F(RefusedSave, ReadOnlyListEvenForRoot) {
 }
 
 TEST_F(RefusedSave, ListOwnedBySomebodyElse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can stand for somebody else, whose list this is";
     writeBytes("patch", OldList);
     fs::permissions("patch", fs::perms(0644));
     fs::permissions(folder_, fs::perms(0777));
@@ -259,7 +264,7 @@ TEST_F(RefusedSave, DirectoryNamedPatch) {
 TEST_F(RefusedSave, FolderThatCannotTakeANewFile) {
     writeBytes("patch", OldList);
     fs::permissions("patch", fs::perms(0666));  // writable in place, but no new file may go beside it
-    fs::permissions(folder_, fs::perms(0755));
+    fs::permissions(folder_, fs::perms(0555));
     Unprivileged unprivileged;
     expectRefused("Permission denied");
     EXPECT_EQ(readBytes("patch"), OldList);
