@@ -39,9 +39,9 @@ as_builder() {
 
 if [ "$role" = user ]; then
     # The host tools, as the README names them for a builder who is not root.
-    install=$(grep -o 'apt-get install --no-install-recommends sbuild [a-z0-9 -]*' "$source/README.md" | head -n 1)
+    install=$(grep -o 'apt-get install --no-install-recommends sbuild [a-z0-9 -]*' "$source/README.md" | head -n 1 || true)
     [ -n "$install" ] || fail "the README names no apt-get install line for the release command's host tools"
-    in_system apt-get update -qq
+    in_system apt-get update -qq || fail "apt could not read $release's package lists from $mirror"
     report=$(in_system $install -y 2>&1) || fail "$install: $report"
     in_system useradd --create-home builder
     grep -q "^builder:" "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
