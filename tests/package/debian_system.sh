@@ -11,7 +11,7 @@ enter_own_namespace() {
     shift
     if [ "$(id -u)" -ne 0 ]; then
         if sudo -n true 2>/dev/null; then exec sudo -n bash "$script" "$@"; fi
-        echo "skipped: making a Debian system with debootstrap and entering it with chroot needs root (or sudo without a password)"
+        echo "skipped: making a Debian system or chroot and entering it needs root (or sudo without a password)"
         exit 77
     fi
     if [ -z "${debian_system_namespace:-}" ]; then
