@@ -36,10 +36,10 @@ sums "$buildinfo" | grep -q "  $(basename "$dsc")$" || fail "$buildinfo names no
 (cd "$dist" && sums "$buildinfo" | grep "  $(basename "$dsc")$" | sha256sum --check --quiet) ||
     fail "$dsc is not the source package that $buildinfo was built from"
 
-# Everything on a tmpfs that hides the host's /tmp in this namespace: gone when the test ends.
-mount -t tmpfs -o mode=1777 tmpfs /tmp
+# Everything on a tmpfs of this namespace's own: gone when the test ends, however it ends.
 root=$(mktemp -d)
-trap 'cd / && umount --recursive --lazy /tmp' EXIT
+mount -t tmpfs -o mode=755 tmpfs "$root"
+trap 'cd / && umount --recursive --lazy "$root" && rmdir "$root"' EXIT
 mkdir "$root/out"
 depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1=\2/p}' "$1"; }
 depends "$buildinfo" >"$root/versions"
