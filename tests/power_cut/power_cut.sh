@@ -104,11 +104,15 @@ last=""
 while read -r durable pending; do
     states=$((states + 1))
     last=""
-    cp --sparse=always "$work/base.img" "$work/state.img"
+    # A file of its own for each state: mount would reuse a loop device still attached to a file of
+    # the same name (its detach after the last unmount may lag), and read that one's cached blocks.
+    image=$work/state-$states.img
+    cp --sparse=always "$work/base.img" "$image"
     # shellcheck disable=SC2086 # the pending writes are a list of numbers
-    "$replay" apply "$work/log.img" "$work/state.img" "$durable" $pending
-    if ! mount_image "$work/state.img" 2>"$work/mount.log"; then
+    "$replay" apply "$work/log.img" "$image" "$durable" $pending
+    if ! mount_image "$image" 2>"$work/mount.log"; then
         report "$durable" "$pending" "the file system does not mount: $(cat "$work/mount.log")"
+        rm "$image"
         continue
     fi
     found=""
@@ -126,6 +130,7 @@ while read -r durable pending; do
         report "$durable" "$pending" "there is no patch"
     fi
     unmount_image
+    rm "$image"
 done < <("$replay" states "$work/log.img")
 [ "$torn" -le 10 ] || echo "$fs: and $((torn - 10)) more states like these"
 

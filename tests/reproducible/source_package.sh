@@ -24,12 +24,11 @@ tarball=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild/bookworm-$(dpkg --print-architect
 [ -f "$tarball" ] || fail "no chroot tarball $tarball: scripts/release makes it"
 log=$PWD/source_package.log
 
-# Everything, reprotest's own temporary folders too (TMPDIR), on a tmpfs of this namespace's own:
-# gone when the test ends, however it ends.
+# The chroot and the builds on a tmpfs of this namespace's own: gone when the test ends, however it
+# ends.
 root=$(mktemp -d)
 mount -t tmpfs -o mode=1777 tmpfs "$root"
 trap 'cd / && umount --recursive --lazy "$root" && rmdir "$root"' EXIT
-export TMPDIR=$root
 mkdir "$root/chroot" "$root/source"
 cp "$dsc" "$dist/$(sed -n 's/^ [0-9a-f]\{32\} [0-9]* \(.*\.tar\..*\)$/\1/p' "$dsc")" "$root/source/"
 chroot=$root/chroot
@@ -77,7 +76,7 @@ printf '%s\n' '127.0.0.1 localhost' "127.0.1.1 $(hostname) reprotest-capture-hos
 variations=+all,user_group.available+=rebuilder:rebuilder,domain_host.use_sudo=1
 echo "reprotest: building $(basename "$dsc") twice (its log: $log)"
 set +e
-(cd "$root" && env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TMPDIR="$root" DEB_BUILD_OPTIONS=parallel=2 \
+(cd "$root" && env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEB_BUILD_OPTIONS=parallel=2 \
     reprotest --verbosity 1 --variations="$variations" --store-dir="$root/store" --testbed-init=: \
     "$root/source/$(basename "$dsc")" '*.*deb Trulvane-*.zip' -- chroot "$chroot") </dev/null >>"$log" 2>&1
 status=$?
