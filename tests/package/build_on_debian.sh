@@ -62,8 +62,8 @@ rm -f "$log"
 echo "scripts/release ran as $builder in a minimal Debian $release system in $(seconds "$started")"
 
 built=$root/source/dist
-depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1 \2/p}' "$1"; }
-sums() { sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(trulvane[-_].*\.deb\|Trulvane-.*\.zip\)$/\2 \1/p' "$1"; }
+# What players download, of all that the record names.
+sums() { record_sums "$1" | grep -E '\.(deb|zip)$'; }
 record=$(echo "$built"/trulvane_*.buildinfo)
 ours=$(echo "$dist"/trulvane_*.buildinfo)
 [ -f "$record" ] || fail "scripts/release made no .buildinfo in dist/"
@@ -73,12 +73,10 @@ for needed in g++-12 qt6-base-dev g++-mingw-w64-i686-win32 debhelper zip; do
     grep -q "^ $needed (= " "$record" || fail "the .buildinfo lists no $needed"
 done
 # Each artefact is the one that the .buildinfo names.
-while read -r file checksum; do
-    [ "$(sha256sum <"$built/$file" | cut -d' ' -f1)" = "$checksum" ] || fail "$file is not the one its .buildinfo names"
-done < <(sums "$record")
+(cd "$built" && sums "$record" | sha256sum --check --quiet) || fail "an artefact is not the one its .buildinfo names"
 [ "$(sums "$record" | wc -l)" -eq 3 ] || fail "the .buildinfo names not the .deb, the -dbgsym and the zip: $(sums "$record")"
 
-different=$(diff <(depends "$ours") <(depends "$record") | grep '^[<>]' || true)
+different=$(diff <(record_versions "$ours") <(record_versions "$record") | grep '^[<>]' || true)
 if [ -z "$different" ]; then
     diff <(sums "$ours") <(sums "$record") >&2 || fail "the same versions as this machine's gave other bytes"
     echo "the versions of this machine's .buildinfo, the same bytes: $(sums "$record" | tr '\n' ' ')"

@@ -51,3 +51,9 @@ make_debian_system() {
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
     mount -t tmpfs tmpfs "$root/dev/shm"
 }
+
+# Reads Debian's build records (.buildinfo, .changes).
+# record_sums RECORD: each file's sha256 as sha256sum --check reads it, "SUM  NAME" a line.
+# record_versions RECORD: each package of Installed-Build-Depends as "NAME=VERSION", as apt takes it.
+record_sums() { sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)$/\1  \2/p' "$1"; }
+record_versions() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1=\2/p}' "$1"; }

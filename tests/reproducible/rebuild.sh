@@ -31,9 +31,8 @@ options=$(sed -n 's/^ DEB_BUILD_OPTIONS="\(.*\)"$/\1/p' "$buildinfo")
 log=$PWD/rebuild.log
 
 # The record's sums of what it was made from (the .dsc) and of what it made.
-sums() { sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)$/\1  \2/p' "$1"; }
-sums "$buildinfo" | grep -q "  $(basename "$dsc")$" || fail "$buildinfo names no $(basename "$dsc")"
-(cd "$dist" && sums "$buildinfo" | grep "  $(basename "$dsc")$" | sha256sum --check --quiet) ||
+record_sums "$buildinfo" | grep -q "  $(basename "$dsc")$" || fail "$buildinfo names no $(basename "$dsc")"
+(cd "$dist" && record_sums "$buildinfo" | grep "  $(basename "$dsc")$" | sha256sum --check --quiet) ||
     fail "$dsc is not the source package that $buildinfo was built from"
 
 # Everything on a tmpfs of this namespace's own: gone when the test ends, however it ends.
@@ -41,8 +40,7 @@ root=$(mktemp -d)
 mount -t tmpfs -o mode=755 tmpfs "$root"
 trap 'cd / && umount --recursive --lazy "$root" && rmdir "$root"' EXIT
 mkdir "$root/out"
-depends() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ ]*\) (= \([^)]*\)),\?$/\1=\2/p}' "$1"; }
-depends "$buildinfo" >"$root/versions"
+record_versions "$buildinfo" >"$root/versions"
 [ -s "$root/versions" ] || fail "$buildinfo lists no Installed-Build-Depends"
 
 # The chroot: Debian 12's buildd system, as scripts/release's, then the record's versions. Those
@@ -82,13 +80,13 @@ echo "Building $(basename "$dsc") again with sbuild in $build_path"
     fail "sbuild could not build $(basename "$dsc") again (its log: $log)"
 }
 rebuilt=$(echo "$root/out"/trulvane_*_"$architecture".buildinfo)
-different=$(diff <(depends "$buildinfo") <(depends "$rebuilt") | grep '^[<>]' || true)
+different=$(diff <(record_versions "$buildinfo") <(record_versions "$rebuilt") | grep '^[<>]' || true)
 [ -z "$different" ] || fail "the rebuild had other versions than the record (<: the record's, >: the rebuild's):
 $different"
 
 # The rebuild's artefacts against the record's sums; diffoscope's account of each that differs
 # from dist/'s, cut at 2,000 lines.
-sums "$buildinfo" | grep -v '\.dsc$' >"$root/sums"
+record_sums "$buildinfo" | grep -v '\.dsc$' >"$root/sums"
 if ! (cd "$root/out" && sha256sum --check "$root/sums"); then
     for file in $(cd "$root/out" && sha256sum --check --quiet "$root/sums" 2>/dev/null | sed -n 's/: FAILED.*//p'); do
         if cmp -s "$dist/$file" "$root/out/$file"; then

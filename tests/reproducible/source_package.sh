@@ -96,7 +96,7 @@ echo "passed: the same .debs and zip, built twice with reprotest's variations ($
 
 # The first build against sbuild's, whose sums the .changes lists.
 control=$root/store/control/source-root
-sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\.deb\|.*\.zip\)$/\1  \2/p' "$changes" >"$root/sums"
+record_sums "$changes" | grep -E '\.(deb|zip)$' >"$root/sums" || true
 [ -s "$root/sums" ] || fail "$changes lists no .deb nor zip"
 if ! (cd "$control" && sha256sum --check "$root/sums"); then
     for file in $(cd "$control" && sha256sum --check --quiet "$root/sums" 2>/dev/null | sed -n 's/: FAILED.*//p'); do
