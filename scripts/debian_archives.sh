@@ -1,50 +1,34 @@
-# Sourced by the scripts that make Debian systems with debootstrap (the build root of what players
-# download, the tests' clean systems): where this machine's apt gets Debian from, and the system
-# made from there.
+# Sourced by the scripts that make Debian systems (the release's chroot, the tests' clean systems
+# and testbeds): where this machine's apt gets Debian from, and the systems made from there.
 
-# The Debian archives in apt's sources, one-line (sources.list) or deb822 (*.sources), that serve
-# this machine's own release over HTTP. debian_mirror: the first that serves the release itself
-# (so not its security or updates suites). debian_sources RELEASE: a sources.list line for each
-# suite of RELEASE (updates and security too), from the archives that serve those of this
-# machine's release, so that another release gets its own suites from the same archives.
-debian_mirror() { debian_archives ""; }
-debian_sources() { debian_archives "$1"; }
-debian_archives() {
-    local codename files
+# The Debian archives that serve this machine's own release, as apt itself lists the indexes it
+# fetches: "URI SUITE COMPONENT", one a line. Only the release's own suites count (codename,
+# -updates, -security), not backports, proposed-updates or other vendors' archives.
+host_archives() {
+    local codename
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    files=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-    # shellcheck disable=SC2086 # one word per file name
-    [ -n "$files" ] && awk -v codename="$codename" -v release="$1" '
-        function take(uris, suites, components,   u, s, i, j) {
-            split(uris, u, " "); split(suites, s, " ")
-            for (j in s) if (release != "" ? s[j] ~ ("^" codename "(-|$)") : s[j] == codename)
-                for (i in u) if (u[i] ~ /^https?:\/\//) {
-                    if (release != "") print "deb " u[i] " " release substr(s[j], length(codename) + 1) components
-                    else if (!found) { found = 1; print u[i] }
-                }
-        }
-        function stanza_end() {
-            if (type ~ /(^| )deb( |$)/ && enabled != "no") take(uris, suites, components)
-            type = uris = suites = components = enabled = ""
-        }
-        FNR == 1 { stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
-        /^[ \t]*#/ { next }
-        deb822 && /^[ \t]*$/ { stanza_end(); next }
-        deb822 && match($0, /^[A-Za-z-]+:/) {
-            field = tolower(substr($0, 1, RLENGTH - 1)); value = substr($0, RLENGTH + 1)
-            if (field == "types") type = value
-            else if (field == "uris") uris = value
-            else if (field == "suites") suites = value
-            else if (field == "components") { sub(/^[ \t]+/, "", value); components = " " value }
-            else if (field == "enabled") { gsub(/[ \t]/, "", value); enabled = tolower(value) }
-            next
-        }
-        !deb822 && $1 == "deb" {
-            line = $0; sub(/\[[^]]*\]/, "", line); n = split(line, w, " ")
-            parts = ""; for (k = 4; k <= n; k++) parts = parts " " w[k]
-            take(w[2], w[3], parts)
-        }
-        END { stanza_end() }' $files
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+        awk -v codename="$codename" '$1 ~ /^https?:\/\// && ($2 == codename || $2 == codename "-updates" || $2 == codename "-security")' |
+        sort -u
+}
+
+# debian_mirror: the first archive that serves the release itself (so not its security or updates
+# suites).
+debian_mirror() {
+    local codename
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    host_archives | awk -v codename="$codename" '$2 == codename { print $1; exit }'
+}
+
+# debian_sources RELEASE: a sources.list line for each suite of RELEASE (updates and security too),
+# from the archives that serve those of this machine's release, so that another release gets its
+# own suites from the same archives.
+debian_sources() {
+    local codename
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    host_archives | awk -v codename="$codename" -v release="$1" '
+        { suite = $1 " " release substr($2, length(codename) + 1); components[suite] = components[suite] " " $3 }
+        END { for (suite in components) print "deb " suite components[suite] }' | sort
 }
 
 # Makes a minimal Debian RELEASE in FOLDER with debootstrap, from the archive that debian_mirror
@@ -55,7 +39,7 @@ bootstrap_debian() {
     local release=$1 folder=$2 certificates=() log
     mirror=$(debian_mirror)
     [ -n "$mirror" ] || {
-        echo "no Debian mirror in /etc/apt/sources.list or /etc/apt/sources.list.d/ serves this machine's release" >&2
+        echo "no Debian mirror in apt's sources serves this machine's release" >&2
         return 1
     }
     # A minimal system has no certificates to check an HTTPS mirror with.
@@ -68,4 +52,27 @@ bootstrap_debian() {
     }
     rm -f "$log"
     debian_sources "$release" >"$folder/etc/apt/sources.list"
+}
+
+# The tarball of a Debian RELEASE build system (mmdebstrap's buildd variant, the release's own
+# suites) where sbuild and autopkgtest's unshare testbed look for it, in tarball; made when missing
+# or a week old, since sbuild and autopkgtest bring each chroot up to date anyway. Where it cannot,
+# says why on standard error and returns 1.
+# Usage: chroot_tarball RELEASE
+chroot_tarball() {
+    local release=$1 sources partial suites
+    tarball=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild/$release-$(dpkg --print-architecture).tar
+    [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ] || return 0
+    sources=$(debian_sources "$release")
+    [ -n "$sources" ] || { echo "no Debian archive in this host's apt sources to make the $release chroot from" >&2; return 1; }
+    echo "Making the $release chroot's tarball $tarball from:"
+    echo "$sources"
+    mkdir -p "$(dirname "$tarball")"
+    mapfile -t suites <<<"$sources"
+    # Made under another name (that ends in .tar, which tells mmdebstrap the format) and moved in
+    # place when whole.
+    partial=${tarball%.tar}.partial.tar
+    mmdebstrap --variant=buildd --quiet "$release" "$partial" "${suites[@]}" ||
+        { rm -f "$partial"; echo "mmdebstrap could not make the $release chroot (is the archive reachable?)" >&2; return 1; }
+    mv "$partial" "$tarball"
 }
