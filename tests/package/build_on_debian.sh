@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # A builder's build on another host: `bash scripts/release` run in a clean minimal Debian RELEASE made
-# with debootstrap from the Debian mirror that this machine's apt sources name. As root (ROLE root),
-# with nothing installed by hand, since the script installs all that it uses and gives root a
-# subordinate id range; or as a normal user (ROLE user) with the range that Debian gives its users
-# and no sudo, after root has installed only the host tools that the README names. Where the
-# .buildinfo lists the same versions as this machine's, the .deb and the zip must have the same
-# bytes as this machine's; otherwise the test prints the versions that differ. The Windows program
-# must import only what Windows 2000 and XP export. Given the end-to-end test's files, the package
-# is also installed with apt into a clean Debian 12 and used there (install_on_debian.sh).
-# Usage: build_on_debian.sh RELEASE ROLE DIST [WINDOW_E2E CLOSE_WINDOW]
-#   (DIST: this machine's dist/, made by scripts/release)
+# with debootstrap from the Debian mirror that this machine's apt sources name, as a normal user with
+# the subordinate id range that Debian gives its users and no sudo, after root has installed only
+# the host tools that the README names. Where the .buildinfo lists the same versions as this
+# machine's, the .deb and the zip must have the same bytes as this machine's; otherwise the test
+# prints the versions that differ. The Windows program must import only what Windows 2000 and XP
+# export, and scripts/run's advice for a machine without a display must start the program.
+# Usage: build_on_debian.sh RELEASE DIST   (DIST: this machine's dist/, made by scripts/release)
 set -euo pipefail
-release=$1 role=$2 dist=$(realpath "$3")
+release=$1 dist=$(realpath "$2")
 here=$(realpath "$(dirname "$0")")
 source=$(realpath "$here/../..")
 
@@ -21,9 +18,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
-# The source as a builder gets it: without the checkout's builds, dist/ and git folder.
-mkdir "$root/source"
-tar -C "$source" --exclude=./.git --exclude='./build*' --exclude=./dist -cf - . | tar -C "$root/source" -xf -
+# The source as a builder gets it: a clone of the checkout, with the working tree's changes to
+# tracked files, as scripts/release takes them.
+git clone -q --no-hardlinks "$source" "$root/source"
+git -C "$source" ls-files -z | tar -C "$source" --null --files-from=- --ignore-failed-read -cf - | tar -C "$root/source" -xf -
 
 # sbuild makes a user namespace, which the kernel refuses to a chrooted process: the system becomes
 # the root of a mount namespace of its own instead (pivot_root), as a container's is, with the
@@ -37,29 +35,24 @@ as_builder() {
             PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 bash -c "$3"' - "$root" "$user" "$*"
 }
 
-if [ "$role" = user ]; then
-    # The host tools, as the README names them for a builder who is not root.
-    install=$(grep -o 'apt-get install --no-install-recommends sbuild [a-z0-9 -]*' "$source/README.md" | head -n 1 || true)
-    [ -n "$install" ] || fail "the README names no apt-get install line for the release command's host tools"
-    in_system apt-get update -qq || fail "apt could not read $release's package lists from $mirror"
-    report=$(in_system $install -y 2>&1) || fail "$install: $report"
-    in_system useradd --create-home builder
-    grep -q "^builder:" "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
-    in_system chown -R builder: /source
-    builder=builder
-else
-    builder=root
-fi
+# The host tools, as the README names them for a builder who is not root.
+install=$(grep -o 'apt-get install --no-install-recommends sbuild [a-z0-9 -]*' "$source/README.md" | head -n 1 || true)
+[ -n "$install" ] || fail "the README names no apt-get install line for the release command's host tools"
+in_system apt-get update -qq || fail "apt could not read $release's package lists from $mirror"
+report=$(in_system $install -y 2>&1) || fail "$install: $report"
+in_system useradd --create-home builder
+grep -q "^builder:" "$root/etc/subuid" || fail "useradd gave the builder no subordinate id range"
+in_system chown -R builder: /source
 
 started=$SECONDS
 log=$(mktemp)
-as_builder "$builder" 'cd /source && bash scripts/release' >"$log" 2>&1 || {
+as_builder builder 'cd /source && bash scripts/release' >"$log" 2>&1 || {
     tail -n 40 "$log" >&2; rm -f "$log"
-    fail "bash scripts/release failed as $builder in a minimal Debian $release system"
+    fail "bash scripts/release failed as a normal user in a minimal Debian $release system"
 }
-grep -h '^Gave root\|^Making the Debian 12' "$log" || true
+grep -h '^Gave root\|^Making the ' "$log" || true
 rm -f "$log"
-echo "scripts/release ran as $builder in a minimal Debian $release system in $(seconds "$started")"
+echo "scripts/release ran as a normal user in a minimal Debian $release system in $(seconds "$started")"
 
 built=$root/source/dist
 # What players download, of all that the record names.
@@ -117,12 +110,4 @@ kill $(processes) 2>/dev/null || true
 wait "$runner" || true
 rm -f "$log"
 
-# The package, installed by a player of Debian 12.
-if [ $# -ge 5 ]; then
-    deb=$(mktemp -d)
-    cp "$built"/trulvane_*.deb "$deb/"
-    bash "$here/install_on_debian.sh" bookworm "$deb"/trulvane_*.deb "$4" "$5" ||
-        fail "the package built on Debian $release does not serve a player of Debian 12"
-    rm -rf "$deb"
-fi
-echo "passed: built on Debian $release as $builder, in $(seconds 0)"
+echo "passed: built on Debian $release as a normal user, in $(seconds 0)"

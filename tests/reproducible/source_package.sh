@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Debian's reprotest on dist/'s source package: two builds in a chroot made from the same tarball
-# that scripts/release's sbuild builds in, the second varying all that reprotest can vary (build
-# path, time, time zone, locale, umask, user and group, host and domain name, home, file order,
-# kernel, CPU count, environment). Fails on any difference in the .debs or the Windows zip, with
-# diffoscope's account of it, and where the first build's differ from sbuild's in dist/.
+# that scripts/release's sbuild builds in, holding exactly the versions that dist/'s .buildinfo
+# lists, as a rebuilder's would; the second build varies all that reprotest can vary (build path,
+# time, time zone, locale, umask, user and group, host and domain name, home, file order, kernel,
+# CPU count, environment). Fails on any difference in the .debs or the Windows zip, with
+# diffoscope's account of it, and where the first build's are not the ones the .buildinfo names.
+# Where the archive no longer has a version that the record lists, the test names them and builds
+# with the archive's own, leaving out the comparison with the record. (Debian's debrebuild takes
+# those versions from the snapshot archive, which this machine cannot reach.)
 # Usage: source_package.sh DIST   (DIST: dist/, made by scripts/release)
 set -euo pipefail
 dist=$(realpath "$1")
@@ -18,9 +22,11 @@ enter_own_namespace "$0" "$@"
 bash "$checkout/scripts/install-packages" reprotest diffoscope-minimal
 
 dsc=$(echo "$dist"/trulvane_*.dsc)
-changes=$(echo "$dist"/trulvane_*.changes)
+buildinfo=$(echo "$dist"/trulvane_*_"$(dpkg --print-architecture)".buildinfo)
 tarball=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild/bookworm-$(dpkg --print-architecture).tar
-[ -f "$dsc" ] && [ -f "$changes" ] || fail "no source package and .changes in $dist: scripts/release makes them"
+[ -f "$dsc" ] && [ -f "$buildinfo" ] || fail "no source package and .buildinfo in $dist: scripts/release makes them"
+(cd "$dist" && record_sums "$buildinfo" | grep "  $(basename "$dsc")$" | sha256sum --check --quiet) ||
+    fail "$dsc is not the source package that $(basename "$buildinfo") was built from"
 [ -f "$tarball" ] || fail "no chroot tarball $tarball: scripts/release makes it"
 log=$PWD/source_package.log
 
@@ -40,11 +46,28 @@ mount -t tmpfs tmpfs "$chroot/dev/shm"
 cp /etc/resolv.conf "$chroot/etc/resolv.conf"
 
 # The chroot brought up to date as sbuild does, with what reprotest's variations need in it (its
-# own list for a chroot).
+# own list for a chroot), then the record's versions, those it lists that the archive still has.
 in_chroot() { chroot "$chroot" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 { in_chroot apt-get update -q && in_chroot apt-get dist-upgrade -y -q &&
     in_chroot apt-get install -y -q --no-install-recommends disorderfs fakeroot faketime locales-all sudo util-linux
 } >"$log" 2>&1 || { tail -n 20 "$log" >&2; fail "could not install reprotest's tools in the chroot (its log: $log)"; }
+record_versions "$buildinfo" >"$root/versions"
+[ -s "$root/versions" ] || fail "$buildinfo lists no Installed-Build-Depends"
+# shellcheck disable=SC2046 # one word per package
+in_chroot apt-cache madison $(cut -d= -f1 "$root/versions") | awk -F'|' '{ gsub(/ /, ""); print $1 "=" $2 }' |
+    sort -u | comm -23 <(sort "$root/versions") - >"$root/missing"
+if [ -s "$root/missing" ]; then
+    echo "the archive no longer has these versions that $(basename "$buildinfo") lists, so the builds are not compared with it (scripts/release makes dist/ anew with the archive's versions):"
+    sed 's/=/ /' "$root/missing"
+else
+    # shellcheck disable=SC2046 # one word per package
+    in_chroot apt-get install -y -q --no-install-recommends --allow-downgrades $(cat "$root/versions") >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; fail "could not install the versions that $(basename "$buildinfo") lists (its log: $log)"; }
+    installed=$(in_chroot dpkg-query -W -f '${Package}=${Version}\n' $(cut -d= -f1 "$root/versions") | sort)
+    different=$(diff <(sort "$root/versions") <(echo "$installed") | grep '^[<>]' || true)
+    [ -z "$different" ] || fail "the chroot has other versions than the record (<: the record's, >: the chroot's):
+$different"
+fi
 
 # The second build's user and group, in the chroot only, like all below. disorderfs runs as that
 # user: a /dev/fuse node of the chroot's own is open to all, and fusermount reads the mounts.
@@ -94,18 +117,19 @@ case $status in
 esac
 echo "passed: the same .debs and zip, built twice with reprotest's variations ($variations)"
 
-# The first build against sbuild's, whose sums the .changes lists.
+# The first build against the record's sums, as a rebuilder checks a download.
+[ ! -s "$root/missing" ] || exit 0
 control=$root/store/control/source-root
-record_sums "$changes" | grep -E '\.(deb|zip)$' >"$root/sums" || true
-[ -s "$root/sums" ] || fail "$changes lists no .deb nor zip"
+record_sums "$buildinfo" | grep -E '\.(deb|zip)$' >"$root/sums" || true
+[ -s "$root/sums" ] || fail "$buildinfo lists no .deb nor zip"
 if ! (cd "$control" && sha256sum --check "$root/sums"); then
     for file in $(cd "$control" && sha256sum --check --quiet "$root/sums" 2>/dev/null | sed -n 's/: FAILED.*//p'); do
         if cmp -s "$dist/$file" "$control/$file"; then
-            echo "$file: the same bytes as $dist/$file, whose sum is not the one that the .changes lists"
+            echo "$file: the same bytes as $dist/$file, whose sum is not the one that the record lists"
         else
             diffoscope --no-progress "$dist/$file" "$control/$file" | cut_account || true
         fi
     done
-    fail "reprotest's first build differs from sbuild's in $dist (diffoscope's account above)"
+    fail "reprotest's first build, with the record's versions, is not what $(basename "$buildinfo") names (diffoscope's account above, against $dist)"
 fi
-echo "passed: reprotest's first build has the bytes of sbuild's in $dist"
+echo "passed: reprotest's first build, with the versions that $(basename "$buildinfo") lists, gave the .debs and the zip it names"
