@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a message that the program can show a player is not explained in the README's table
-# of messages, or, when the Windows program can show it, not in both languages of the zip's
+# Fails when a message that the program can show a player is not explained in the README,
+# or, when the Windows program can show it, not in both languages of the zip's
 # ReadMe.txt; prints each one missing.
 # Usage: messages_documented.sh [SOURCE_FOLDER]
 set -euo pipefail
