@@ -12,6 +12,11 @@ checkout=$(realpath "$(dirname "$0")/../..")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The testbed is a user namespace mapped onto the caller's subordinate ids, as sbuild's.
+if ! unshare --map-auto --map-root-user true 2>/dev/null; then
+    echo "skipped: autopkgtest's unshare testbed needs root or a subordinate id range (/etc/subuid, /etc/subgid)"
+    exit 77
+fi
 . "$checkout/scripts/debian_archives.sh"
 changes=$(echo "$dist"/trulvane_*.changes)
 [ -f "$changes" ] || fail "no .changes in $dist: scripts/release makes it"

@@ -34,12 +34,14 @@ cp "$window_e2e" "$(dirname "$window_e2e")/xvfb.sh" "$close_window" "$work/e2e/"
 chmod -R a+rX "$work"
 export TRULVANE_E2E=$work/e2e
 
+# debconf's folder for the templates that apt-extracttemplates takes out of the packages, left
+# empty by Debian 13's apt-utils: no file of the package's.
 log=$PWD/upgrade.log
 echo "piuparts: Debian 12 with the package, upgraded to 13, purged (its log: $log)"
 started=$SECONDS
 piuparts --distribution=bookworm --distribution=trixie --mirror="$mirror main" --merged-usr \
     --extra-repo="deb [trusted=yes] file://$work/archive ./" --bindmount="$work/archive" --bindmount="$work/e2e" \
-    --scriptsdir="$work/scripts" --tmpdir="$work" "$deb" >"$log" 2>&1 || {
+    --scriptsdir="$work/scripts" --tmpdir="$work" --ignore=/var/cache/debconf/tmp.ci/ "$deb" >"$log" 2>&1 || {
     grep -E '^[0-9:]+ (FAIL|ERROR)|FAIL:' "$log" >&2 || true
     tail -n 40 "$log" >&2
     fail "piuparts: the upgrade from Debian 12 to 13 with the package installed failed (its log: $log)"
