@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A player's system upgraded from Debian 12 to 13 with the package installed, by Debian's piuparts
 # in its distupgrade mode: a minimal Debian 12 (debootstrap, from the mirror that this machine's
-# apt sources name, its /usr merged as a new install of 12 has it) gets the package with apt from a local archive holding dist/'s .deb, is
-# upgraded to Debian 13 with apt-get dist-upgrade, checked (piuparts/post_distupgrade_trulvane:
-# still installed, its libraries and narrow face there, a player's save through the window), then
-# the package is purged and the system compared with one upgraded without it: nothing may be left,
-# changed or missing. Needs root (skipped without) and the network.
+# apt sources name, its /usr merged as a new install of 12 has it) gets the package with apt from a
+# local archive holding dist/'s .deb, is upgraded to Debian 13 with apt-get dist-upgrade, checked
+# (piuparts/post_distupgrade_trulvane: still installed, its libraries and narrow face there, a
+# player's save through the window), then the package is purged and the system compared with one
+# upgraded without it: nothing may be left, changed or missing. Needs root (skipped without) and
+# the network.
 # Usage: upgrade.sh DIST WINDOW_E2E CLOSE_WINDOW   (DIST: dist/, made by scripts/release)
 set -euo pipefail
 dist=$(realpath "$1") window_e2e=$(realpath "$2") close_window=$(realpath "$3")
@@ -34,8 +35,8 @@ cp "$window_e2e" "$(dirname "$window_e2e")/xvfb.sh" "$close_window" "$work/e2e/"
 chmod -R a+rX "$work"
 export TRULVANE_E2E=$work/e2e
 
-# debconf's folder for the templates that apt-extracttemplates takes out of the packages, left
-# empty by Debian 13's apt-utils: no file of the package's.
+# Not counted: debconf's folder for the templates that apt-extracttemplates takes out of packages
+# before apt installs them, left behind empty, which no package owns.
 log=$PWD/upgrade.log
 echo "piuparts: Debian 12 with the package, upgraded to 13, purged (its log: $log)"
 started=$SECONDS
