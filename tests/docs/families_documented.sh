@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails when the docs name a family of tests that has no test: every `scripts/check` command in
+# the README and docs/, and the first column of docs/testing.md's tables of families and tests.
+# Prints each family named and how many tests it has.
+# Usage: families_documented.sh SOURCE_FOLDER BUILD_FOLDER   (BUILD_FOLDER: the test tree)
+set -euo pipefail
+source=$(realpath "$1") build=$(realpath "$2")
+
+names=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')
+[ -n "$names" ] || { echo "FAIL: no test in $build" >&2; exit 1; }
+
+named() {
+    # The words after scripts/check, up to the end of the command.
+    grep -ho 'scripts/check [^`#&|]*' "$source/README.md" "$source"/docs/*.md | cut -d' ' -f2- | tr ' ' '\n'
+    # The first cell of each row of the tables headed "family (prefix)" and "test".
+    awk -F'|' '/^\| *(family \(prefix\)|test) *\|/ { table = 1; next } !/^\|/ { table = 0 }
+        table && $2 !~ /^ *-+ *$/ { print $2 }' "$source/docs/testing.md" | grep -o '`[^`]*`' | tr -d '`'
+}
+missing=0 count=0
+for family in $(named | sed 's/\.$//' | grep -v -e '^$' -e '^<' | sort -u); do
+    tests=$(grep -cE "^${family//./\\.}(\.|$)" <<<"$names" || true)
+    echo "$family: $tests"
+    count=$((count + 1))
+    [ "$tests" -gt 0 ] || { echo "FAIL: the docs name the family $family, which has no test" >&2; missing=$((missing + 1)); }
+done
+[ "$count" -gt 0 ] || { echo "FAIL: the docs name no family" >&2; exit 1; }
+[ "$missing" -eq 0 ]
