@@ -27,7 +27,8 @@ echo "$(in_system /usr/lib/wine/wine64 --version) installed in $(seconds "$start
 
 tests=/opt/wine-tests
 mkdir -p "$root$tests"
-cp "$build/app/trulvane.exe" "$build/tests/wine/window_driver.exe" "$here/wine_session.sh" "$root$tests/"
+cp "$build/app/trulvane.exe" "$build/tests/wine/window_driver.exe" "$here/wine_session.sh" "$here/wine_prefix.sh" \
+    "$root$tests/"
 # X display numbers are shared with this machine (their sockets are abstract ones), where the Wine
 # tests use :81 to :85 at the same time.
 session() {

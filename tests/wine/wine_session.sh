@@ -8,9 +8,7 @@ set -euo pipefail
 : "${WINE64:?}" "${WINE_TEST_HOME:?}"
 displays=${WINE_TEST_DISPLAYS:-81 82 83 84 85}
 export WINEPREFIX=$WINE_TEST_HOME/prefix
-export WINEDEBUG=-all
-# No Mono or Gecko download dialog: the tests have no internet and need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine_prefix.sh"
 wineserver=$(dirname "$WINE64")/wineserver
 log=$WINE_TEST_HOME/session.log
 prefix_without_item_dialog=$WINE_TEST_HOME/prefix-without-item-dialog
@@ -38,16 +36,6 @@ start_display() {
   done
   echo "no free X display among :${displays// /, :}"
   return 1
-}
-
-make_prefix() {
-  [ -f "$WINEPREFIX/system.reg" ] && return 0
-  echo "Making the Wine prefix $WINEPREFIX"
-  "$WINE64" wineboot -i </dev/null >>"$log" 2>&1
-  # Debian's Wine does not find its own fonts until they are in the prefix.
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  # Xvfb has no window manager: Wine draws the frames and captions itself.
-  "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >>"$log" 2>&1
 }
 
 # A copy of the prefix, made once its server has written the registry out, changed by the given
@@ -107,7 +95,7 @@ case ${1:-} in
     start_display
     export DISPLAY
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
-    make_prefix
+    make_prefix "$log"
     "$wineserver" -w
     make_prefix_copy "$prefix_without_item_dialog" take_out_item_dialog
     make_prefix_copy "$prefix_at_144_dpi" set_screen_to_144_dpi
