@@ -21,6 +21,7 @@ expected="755 usr/bin/trulvane
 644 usr/share/doc/trulvane/changelog.gz
 644 usr/share/doc/trulvane/copyright
 644 usr/share/icons/hicolor/scalable/apps/trulvane.svg
+644 usr/share/lintian/overrides/trulvane
 644 usr/share/man/man1/trulvane.1.gz
 644 usr/share/metainfo/ID.metainfo.xml"
 [ "$listing" = "$expected" ] || fail "the package holds
