@@ -50,7 +50,7 @@ as_builder builder 'cd /source && bash scripts/release' >"$log" 2>&1 || {
     tail -n 40 "$log" >&2; rm -f "$log"
     fail "bash scripts/release failed as a normal user in a minimal Debian $release system"
 }
-grep -h '^Gave root\|^Making the ' "$log" || true
+grep -h '^Making the ' "$log" || true
 rm -f "$log"
 echo "scripts/release ran as a normal user in a minimal Debian $release system in $(seconds "$started")"
 
