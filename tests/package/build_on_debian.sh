@@ -21,7 +21,8 @@ make_debian_system "$release"
 # The source as a builder gets it: a clone of the checkout, with the working tree's changes to
 # tracked files, as scripts/release takes them.
 git clone -q --no-hardlinks "$source" "$root/source"
-git -C "$source" ls-files -z | tar -C "$source" --null --files-from=- --ignore-failed-read -cf - | tar -C "$root/source" -xf -
+. "$source/scripts/tracked_files.sh"
+copy_tracked_files "$source" "$root/source"
 
 # sbuild makes a user namespace, which the kernel refuses to a chrooted process: the system becomes
 # the root of a mount namespace of its own instead (pivot_root), as a container's is, with the

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/source"
-git -C "$source" ls-files -z | tar -C "$source" --null --files-from=- --ignore-failed-read -cf - | tar -C "$work/source" -xf -
+. "$source/scripts/tracked_files.sh"
+copy_tracked_files "$source" "$work/source"
 cp "$work/source/debian/changelog" "$work/changelog"
 
 # Configures the package's build with VERSION as the changelog's newest entry.
