@@ -1,12 +1,15 @@
 # Sourced by the scripts that make Debian systems (the release's chroot, the tests' clean systems
 # and testbeds): where this machine's apt gets Debian from, and the systems made from there.
 
+# This machine's release, by its code name (bookworm, trixie).
+host_codename() { (. /etc/os-release && echo "${VERSION_CODENAME:-}"); }
+
 # The Debian archives that serve this machine's own release, as apt itself lists the indexes it
 # fetches: "URI SUITE COMPONENT", one a line. Only the release's own suites count (codename,
 # -updates, -security), not backports, proposed-updates or other vendors' archives.
 host_archives() {
     local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    codename=$(host_codename)
     apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
         awk -v codename="$codename" '$1 ~ /^https?:\/\// && ($2 == codename || $2 == codename "-updates" || $2 == codename "-security")' |
         sort -u
@@ -15,18 +18,14 @@ host_archives() {
 # debian_mirror: the first archive that serves the release itself (so not its security or updates
 # suites).
 debian_mirror() {
-    local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    host_archives | awk -v codename="$codename" '$2 == codename { print $1; exit }'
+    host_archives | awk -v codename="$(host_codename)" '$2 == codename { print $1; exit }'
 }
 
 # debian_sources RELEASE: a sources.list line for each suite of RELEASE (updates and security too),
 # from the archives that serve those of this machine's release, so that another release gets its
 # own suites from the same archives.
 debian_sources() {
-    local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    host_archives | awk -v codename="$codename" -v release="$1" '
+    host_archives | awk -v codename="$(host_codename)" -v release="$1" '
         { suite = $1 " " release substr($2, length(codename) + 1); components[suite] = components[suite] " " $3 }
         END { for (suite in components) print "deb " suite components[suite] }' | sort
 }
