@@ -23,7 +23,7 @@ if [[ $file == *_win32.cpp ]]; then
   cmake -S "$work/src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchains/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
   session=$work/src/tests/wine/wine_session.sh
-  export WINE64=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine
+  export WINE=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine
   bash "$session" start >/dev/null
   trap 'bash "$session" stop' EXIT
   runner=(bash "$session" run)

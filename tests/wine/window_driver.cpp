@@ -72,6 +72,18 @@ std::wstring className(HWND window) {
     return name;
 }
 
+// Visits each top-level window, or each child of a window, through a callback in the system's
+// calling convention (a lambda has another one in a 32-bit program).
+using WindowVisitor = std::function<void(HWND)>;
+BOOL CALLBACK visitWindow(HWND window, LPARAM visitor) {
+    (*reinterpret_cast<const WindowVisitor*>(visitor))(window);
+    return TRUE;
+}
+void forEachWindow(const WindowVisitor& visit) { ::EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&visit)); }
+void forEachChild(HWND parent, const WindowVisitor& visit) {
+    ::EnumChildWindows(parent, visitWindow, reinterpret_cast<LPARAM>(&visit));
+}
+
 std::wstring temporaryFolder() {
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
@@ -170,6 +182,14 @@ public:
             ::Sleep(1000);
         }
         check(started_, "the program did not start");
+        // Once a run: whether the program runs under WoW64, a 32-bit program on a 64-bit Windows
+        // (or in a 64-bit Wine prefix, as Proton's are).
+        static bool reported = false;
+        BOOL wow64 = FALSE;
+        if (started_ && !reported && ::IsWow64Process(process_.hProcess, &wow64)) {
+            reported = true;
+            std::printf("the program runs %s\n", wow64 ? "under WoW64" : "without WoW64");
+        }
     }
     ~Program() {
         if (!started_) return;
@@ -179,23 +199,14 @@ public:
     }
 
     std::vector<HWND> windows(bool boxes) const {
-        struct Search {
-            DWORD process;
-            bool boxes;
-            std::vector<HWND> found;
-        } search{process_.dwProcessId, boxes, {}};
-        ::EnumWindows(
-            [](HWND window, LPARAM parameter) -> BOOL {
-                auto& search = *reinterpret_cast<Search*>(parameter);
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(window, &owner);
-                if (owner == search.process && ::IsWindowVisible(window) &&
-                    (className(window) == L"#32770") == search.boxes)
-                    search.found.push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        std::vector<HWND> found;
+        forEachWindow([&](HWND window) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == process_.dwProcessId && ::IsWindowVisible(window) && (className(window) == L"#32770") == boxes)
+                found.push_back(window);
+        });
+        return found;
     }
 
     HWND mainWindow() const {
@@ -644,17 +655,12 @@ struct ChooserParts {
 
 ChooserParts partsOf(HWND chooser) {
     ChooserParts parts;
-    ::EnumChildWindows(
-        chooser,
-        [](HWND child, LPARAM parameter) -> BOOL {
-            auto& parts = *reinterpret_cast<ChooserParts*>(parameter);
-            if (!::IsWindowVisible(child)) return TRUE;
-            if (className(child) == L"SHELLDLL_DefView") parts.folderView = true;
-            if (className(child) == L"SysTreeView32") parts.folderTree = true;
-            if (_wcsicmp(className(child).c_str(), L"Button") == 0) parts.buttons.push_back(utf8(windowText(child)));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&parts));
+    forEachChild(chooser, [&](HWND child) {
+        if (!::IsWindowVisible(child)) return;
+        if (className(child) == L"SHELLDLL_DefView") parts.folderView = true;
+        if (className(child) == L"SysTreeView32") parts.folderTree = true;
+        if (_wcsicmp(className(child).c_str(), L"Button") == 0) parts.buttons.push_back(utf8(windowText(child)));
+    });
     return parts;
 }
 

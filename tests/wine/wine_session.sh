@@ -2,14 +2,16 @@
 # The Wine tests' session: a prefix of their own and an Xvfb display (from :81 to :85 unless
 # WINE_TEST_DISPLAYS lists other numbers), a copy of the prefix without the common item dialog, as
 # Windows 2000 and XP are, and a copy whose screen is at 144 dpi.
-# Usage: wine_session.sh start | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop
-# Needs WINE64 (the wine64 loader) and WINE_TEST_HOME (a folder for the prefixes and the display).
+# Usage: wine_session.sh start [--without-copies] | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop
+# (--without-copies: the prefix alone, for programs that need neither copy.)
+# Needs WINE (the Wine loader: wine64, or wine where the prefix is 32-bit) and WINE_TEST_HOME (a
+# folder for the prefixes and the display).
 set -euo pipefail
-: "${WINE64:?}" "${WINE_TEST_HOME:?}"
+: "${WINE:?}" "${WINE_TEST_HOME:?}"
 displays=${WINE_TEST_DISPLAYS:-81 82 83 84 85}
 export WINEPREFIX=$WINE_TEST_HOME/prefix
 . "$(dirname "$0")/wine_prefix.sh"
-wineserver=$(dirname "$WINE64")/wineserver
+wineserver=$(dirname "$WINE")/wineserver
 log=$WINE_TEST_HOME/session.log
 prefix_without_item_dialog=$WINE_TEST_HOME/prefix-without-item-dialog
 prefix_at_144_dpi=$WINE_TEST_HOME/prefix-at-144-dpi
@@ -56,11 +58,11 @@ make_prefix_copy() {
 take_out_item_dialog() {
   local copy=$1 key
   for key in "HKLM\\Software\\Classes\\CLSID\\$item_dialog_class" "HKLM\\Software\\Classes\\Wow6432Node\\CLSID\\$item_dialog_class"; do
-    if WINEPREFIX=$copy "$WINE64" reg query "$key" </dev/null >>"$log" 2>&1; then
-      WINEPREFIX=$copy "$WINE64" reg delete "$key" /f </dev/null >>"$log" 2>&1
+    if WINEPREFIX=$copy "$WINE" reg query "$key" </dev/null >>"$log" 2>&1; then
+      WINEPREFIX=$copy "$WINE" reg delete "$key" /f </dev/null >>"$log" 2>&1
     fi
   done
-  if WINEPREFIX=$copy "$WINE64" reg query "HKCR\\CLSID\\$item_dialog_class" </dev/null >>"$log" 2>&1; then
+  if WINEPREFIX=$copy "$WINE" reg query "HKCR\\CLSID\\$item_dialog_class" </dev/null >>"$log" 2>&1; then
     echo "the item dialog's class is still registered in $copy"
     return 1
   fi
@@ -70,7 +72,7 @@ take_out_item_dialog() {
 # written into the copy before the server that runs the tests starts, it holds for both.
 set_screen_to_144_dpi() {
   local copy=$1
-  WINEPREFIX=$copy "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+  WINEPREFIX=$copy "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     </dev/null >>"$log" 2>&1
 }
 
@@ -97,14 +99,18 @@ case ${1:-} in
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
     make_prefix "$log"
     "$wineserver" -w
-    make_prefix_copy "$prefix_without_item_dialog" take_out_item_dialog
-    make_prefix_copy "$prefix_at_144_dpi" set_screen_to_144_dpi
+    prefixes=("$WINEPREFIX")
+    if [ "${2:-}" != --without-copies ]; then
+      make_prefix_copy "$prefix_without_item_dialog" take_out_item_dialog
+      make_prefix_copy "$prefix_at_144_dpi" set_screen_to_144_dpi
+      prefixes+=("$prefix_without_item_dialog" "$prefix_at_144_dpi")
+    fi
     # Kept running until stop, so that each program starts without waiting for them (and so that
     # no server started by a test holds CTest's output open).
-    for prefix in "$WINEPREFIX" "$prefix_without_item_dialog" "$prefix_at_144_dpi"; do
+    for prefix in "${prefixes[@]}"; do
       WINEPREFIX=$prefix "$wineserver" -p </dev/null >>"$log" 2>&1
     done
-    "$WINE64" reg query 'HKCU\Software\Wine\X11 Driver' </dev/null >>"$log" 2>&1
+    "$WINE" reg query 'HKCU\Software\Wine\X11 Driver' </dev/null >>"$log" 2>&1
     echo "Wine ready on $DISPLAY with $WINEPREFIX"
     ;;
   run)
@@ -119,7 +125,7 @@ case ${1:-} in
     # writes to a file, shown when it ends.
     output=$(mktemp "$WINE_TEST_HOME/output.XXXXXX")
     status=0
-    "$WINE64" "$@" </dev/null >"$output" 2>&1 || status=$?
+    "$WINE" "$@" </dev/null >"$output" 2>&1 || status=$?
     cat "$output"
     rm -f "$output"
     exit $status
@@ -128,7 +134,7 @@ case ${1:-} in
     end_session
     ;;
   *)
-    echo "usage: $0 start | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop"
+    echo "usage: $0 start [--without-copies] | run [--without-item-dialog | --at-144-dpi] program.exe [arguments...] | stop"
     exit 2
     ;;
 esac
