@@ -3,11 +3,17 @@
 # imports is on exported_by_windows_2000.txt, its header asks for no later Windows, and its manifest
 # is one that XP SP2's loader reads (Microsoft's KB921337: XP SP2 restarts on a manifest that
 # declares a namespace twice; every element outside asm.v1 therefore names its own namespace).
-# Usage: check_windows_2000.sh program.exe
+# With --own-code, only the imports that the program's own code makes (its object files under
+# BUILD_FOLDER call them) are held against the list: for a program built by a mingw-w64 whose
+# run-time is not the release's (Debian 13's GCC 14 imports Vista's condition variables), so that a
+# function that Windows 2000 or XP lacks, called from our code, is still found.
+# Usage: check_windows_2000.sh [--own-code BUILD_FOLDER] program.exe
 set -euo pipefail
 # Whatever the locale: awk lower-cases I as i (a Turkish locale does not), and sort and comm order
 # the two lists alike.
 export LC_ALL=C
+own_code=""
+if [ "$1" = --own-code ]; then own_code=$2; shift 2; fi
 program=$1
 pe_file=$(dirname "$0")/pe_file.py
 list=$(dirname "$0")/exported_by_windows_2000.txt
@@ -19,6 +25,15 @@ header=$("$pe_file" header "$program")
 # DLL!function for each import, DLL names in lower case as on the list; by ordinal: DLL!#ordinal.
 imports=$("$pe_file" imports "$program" | awk -F'\t' '{ print tolower($1) "!" $2 }' | sort -u)
 [ -n "$imports" ] || fail "no import table found"
+if [ -n "$own_code" ]; then
+  # The functions that the object files leave undefined, undecorated: __imp__MoveFileExW@12 and
+  # _strlen are MoveFileExW and strlen.
+  called=$(find "$own_code" -name '*.obj' -exec i686-w64-mingw32-nm --undefined-only --just-symbols {} + |
+    sed 's/^__imp_//; s/^_//; s/@[0-9]*$//' | sort -u)
+  [ -n "$called" ] || fail "no object files found under $own_code"
+  imports=$(awk -F'!' 'NR == FNR { called[$0]; next } $2 in called' <(echo "$called") <(echo "$imports"))
+  echo "$program: only the imports of the code built under $own_code are checked, not those of this mingw-w64's run-time"
+fi
 allowed=$(grep -v '^#' "$list" | cut -f1 | sort -u)
 unlisted=$(comm -23 <(echo "$imports") <(echo "$allowed"))
 for import in $unlisted; do
