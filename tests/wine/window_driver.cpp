@@ -52,9 +52,12 @@ void checkText(const std::string& actual, const std::string& expected, const std
     check(actual == expected, what + ": got \"" + printable(actual) + "\", expected \"" + printable(expected) + "\"");
 }
 
+// Waits for the condition, answering meanwhile what the system asks of the driver's own window.
 bool waitFor(const std::function<bool()>& condition, DWORD milliseconds = 15000) {
     for (DWORD waited = 0; waited < milliseconds; waited += 50) {
         if (condition()) return true;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
         ::Sleep(50);
     }
     return condition();
@@ -548,6 +551,52 @@ void listHeldOpen(const std::wstring& tool) {
     program.close(window.main);
 }
 
+// A window of the driver's own, standing for another program that the player brings to the front.
+class OtherProgram {
+public:
+    OtherProgram()
+        : window_(::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200,
+                                    100, nullptr, nullptr, nullptr, nullptr)) {}
+    ~OtherProgram() { ::DestroyWindow(window_); }
+    void bringToFront() const {
+        ::SetForegroundWindow(window_);
+        check(waitFor([&] { return ::GetForegroundWindow() == window_; }, 3000),
+              "the driver's own window did not come to the front");
+    }
+
+private:
+    HWND window_;
+};
+
+// With another program in front, the program's message still comes to the front, where the player
+// sees it; back in the window, the focus is on the control that had it.
+void anotherProgramInFront(const std::wstring& tool) {
+    scenario = "another program in front";
+    Folder folder;
+    folder.write("patch1.bfs");
+    Program program(tool, folder);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    pressKey(program, window.box(0), VK_TAB);
+    check(waitFor([&] { return focusOf(program.thread()) == window.box(1); }, 3000), "Tab did not reach the second box");
+    const OtherProgram other;
+    other.bringToFront();
+    ::SetForegroundWindow(window.main);
+    check(waitFor([&] { return ::GetForegroundWindow() == window.main; }, 3000), "the window did not come back to the front");
+    check(waitFor([&] { return focusOf(program.thread()) == window.box(1); }, 3000),
+          "the focus did not come back to the second box with the window");
+
+    other.bringToFront();
+    click(window, 1);
+    pressOk(window);
+    const Box box = program.messageBox();
+    check(box.window && waitFor([&] { return ::GetForegroundWindow() == box.window; }, 3000),
+          "the message did not come to the front");
+    program.expectBox(Done, false, "save");
+    folder.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs", "save");
+    program.close(window.main);
+}
+
 // The screen's dpi is set before Wine (or Windows) starts, not by the driver: Wine 10 reads it only
 // then.
 void screenAt144Dpi(const std::wstring& tool) {
@@ -589,8 +638,11 @@ void commandLines(const std::wstring& tool) {
     const CommandLineCase cases[] = {
         {"--help", L"--help", 0, usage, "where \"patch\" is (default: the current folder).\n", false},
         {"-h", L"-h", 0, usage, "", false},
+        {"-?", L"-?", 0, usage, "", false},
         {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
+        {"-v", L"-v", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
         {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
+        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", true},
         {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
         {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
         {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", true},
@@ -752,6 +804,7 @@ const Scenario Scenarios[] = {
     {"game folder argument", gameFolderArgument, true},
     {"folder chooser cancelled", folderChooserCancelled, true},
     {"keyboard", keyboard, true},
+    {"another program in front", anotherProgramInFront, true},
     {"folder browser picked", folderBrowserPicked, false},
     {"folder browser cancelled", folderBrowserCancelled, false},
 };
