@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -740,21 +741,46 @@ HWND folderBrowserOf(const Program& program) {
     return browser;
 }
 
-// The browser opens on the program's folder: a player who put the program beside the game only
-// presses OK.
-void folderBrowserPicked(const std::wstring& tool) {
-    scenario = "folder browser picked";
+// In the folder browser's tree, the folder above the one selected, as the player clicks it.
+void selectFolderAbove(HWND browser) {
+    HWND tree = nullptr;
+    forEachChild(browser, [&](HWND child) {
+        if (className(child) == L"SysTreeView32") tree = child;
+    });
+    const auto selected = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const auto above = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, selected));
+    check(selected && above, "the folder browser has no folder above the one selected");
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, above);
+}
+
+// In the item dialog, "." for the name: the folder it shows is the one chosen. (The folder browser
+// has no name to type; it chooses the folder selected.)
+void nameTheFolderShown(HWND chooser) {
+    HWND name = nullptr;
+    forEachChild(chooser, [&](HWND child) {
+        if (!name && _wcsicmp(className(child).c_str(), L"Edit") == 0 && ::IsWindowVisible(child)) name = child;
+    });
+    if (name) ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"."));
+}
+
+// The game folder chosen, then a save there. The chooser opens on the program's folder: a player
+// who put the program beside the game only presses OK; one who put it in a folder of its own inside
+// the game folder first goes up to the game folder (`goUp`, in the folder browser's tree).
+void gameFolderChosen(const std::wstring& tool, HWND (*shownChooser)(const Program&), bool goUp) {
     Folder elsewhere;
     // Not under the temporary folder: that lies in a hidden one (AppData), and the browser's tree
     // shows no hidden folders, so it could not open there.
     Folder game(L" ФлэтАут 2", L"C:\\");
     game.write("patch1.bfs\r\nBOOMmod.bfs");
-    const std::wstring copy = game.path() + L"\\Trulvane.exe";
-    check(::CopyFileW(tool.c_str(), copy.c_str(), TRUE), "the program could not be put in the game folder");
+    const Folder own(L" tools", game.path() + L"\\");
+    const std::wstring copy = (goUp ? own.path() : game.path()) + L"\\Trulvane.exe";
+    check(::CopyFileW(tool.c_str(), copy.c_str(), TRUE), "the program could not be put in its folder");
     Program program(copy, elsewhere, L"--choose-folder");
-    const HWND browser = folderBrowserOf(program);
-    if (!browser) return;
-    ::PostMessageW(browser, WM_COMMAND, IDOK, 0);
+    const HWND chooser = shownChooser(program);
+    if (!chooser) return;
+    if (goUp) selectFolderAbove(chooser);
+    else nameTheFolderShown(chooser);
+    ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
     expectTicks(window, {false, false, true}, "at start-up");
@@ -765,6 +791,21 @@ void folderBrowserPicked(const std::wstring& tool) {
     checkText(list.value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs", "save: the list");
     elsewhere.expectUntouched("save");
     program.close(window.main);
+}
+
+void folderChooserPicked(const std::wstring& tool) {
+    scenario = "folder chooser picked";
+    gameFolderChosen(tool, itemDialogOf, false);
+}
+
+void folderBrowserPicked(const std::wstring& tool) {
+    scenario = "folder browser picked";
+    gameFolderChosen(tool, folderBrowserOf, false);
+}
+
+void folderBrowserUpToTheGame(const std::wstring& tool) {
+    scenario = "folder browser, up to the game folder";
+    gameFolderChosen(tool, folderBrowserOf, true);
 }
 
 // Cancel in the chooser ends the program, with nothing touched.
@@ -803,9 +844,11 @@ const Scenario Scenarios[] = {
     {"command line", commandLines, true},
     {"game folder argument", gameFolderArgument, true},
     {"folder chooser cancelled", folderChooserCancelled, true},
+    {"folder chooser picked", folderChooserPicked, true},
     {"keyboard", keyboard, true},
     {"another program in front", anotherProgramInFront, true},
     {"folder browser picked", folderBrowserPicked, false},
+    {"folder browser, up to the game folder", folderBrowserUpToTheGame, false},
     {"folder browser cancelled", folderBrowserCancelled, false},
 };
 

@@ -121,7 +121,7 @@ else
     grep -q "^the program runs $runs" "$root$tests/output" || failed+=("the program running $runs")
     run "the screen at 144 dpi" --at-144-dpi -- window_driver.exe "$tests/trulvane.exe" "screen at 144 dpi"
     run "the folder browser" --without-item-dialog -- window_driver.exe "$tests/trulvane.exe" \
-        "folder browser cancelled" "folder browser picked"
+        "folder browser cancelled" "folder browser picked" "folder browser, up to the game folder"
 fi
 session stop
 echo "run in $(seconds "$started")"
