@@ -69,11 +69,14 @@ mount -t proc proc "$root/proc"
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"
 
-version=$(in_system "$loader" --version 2>&1) || {
-    grep -q 'Exec format error' <<<"$version" || fail "$release's Wine does not start: $version"
-    echo "skipped: this machine's kernel runs no 32-bit code, so 32-bit Wine cannot start ($version)"
+# Wine's 32-bit loader (wine64 hands a 32-bit program to it) runs only where the kernel runs 32-bit
+# code.
+report=$(in_system /usr/lib/wine/wine --version 2>&1) || {
+    grep -q 'Exec format error' <<<"$report" || fail "$release's 32-bit Wine does not start: $report"
+    echo "skipped: this machine's kernel runs no 32-bit code, so 32-bit Wine cannot start ($report)"
     exit 77
 }
+version=$(in_system "$loader" --version)
 
 tests=/opt/wine-tests
 mkdir -p "$root$tests"
