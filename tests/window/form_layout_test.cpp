@@ -1,6 +1,7 @@
 // The main window as built from its description: geometry, flags, controls, keyboard order, font.
 #include "Unit1.h"
 #include "modal_boxes.h"
+#include "qt_printers.h"
 #include "temp_folder.h"
 
 #include <QCheckBox>
