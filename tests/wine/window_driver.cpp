@@ -1,9 +1,10 @@
 // Drives the Windows program from outside, as a player would, and checks what it shows and writes:
 // its message boxes, its window and controls, and the list's bytes. Runs under Wine in the tests.
-// Usage: window_driver trulvane.exe [SCENARIO]...
-// Without scenarios it runs every one but those that need another Windows and run only when named:
-// the folder browser's, which need one without the item dialog (as 2000 and XP are), and the
-// screen at 144 dpi, which needs one whose screen was set to 144 dpi before it started.
+// Usage: window_driver trulvane.exe [SCENARIO... | --without-item-dialog | --at-144-dpi]
+// Without scenarios it runs every one but those that need another Windows, which run when named or
+// with that Windows' option: the folder browser's, which need one without the item dialog (as 2000
+// and XP are), and the screen at 144 dpi, which needs one whose screen was set to 144 dpi before it
+// started.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -298,10 +299,10 @@ struct ControlDesign {
 
 const ControlDesign Controls[] = {
     {L"Static", "Программа активизации модов для FlatOut 2", {8, 8, 226, 13}, SS_LEFTNOWORDWRAP, false},
-    {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, true},
-    {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, true},
-    {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, true},
-    {L"Button", "OK", {8, 113, 226, 25}, BS_PUSHBUTTON, true},
+    {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, ""},
+    {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, ""},
+    {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, ""},
+    {L"Button", "OK", {8, 113, 226, 25}, BS_PUSHBUTTON, ""},
 };
 
 struct Window {
@@ -437,7 +438,7 @@ void listPresent(const std::wstring& tool) {
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
     check(program.windows(true).empty(), "a message was shown at start-up");
-    expectTicks(window, {true, false, true}, "at start-up");
+    expectTicks(window, {true, false, ""}, "at start-up");
     click(window, 1);
     pressOk(window);
     program.expectBox(Done, false, "save with all ticked");
@@ -513,7 +514,7 @@ void readOnlyList(const std::wstring& tool) {
     Program program(tool, folder);
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, true}, "at start-up");
+    expectTicks(window, {false, false, ""}, "at start-up");
     click(window, 0);
     pressOk(window);
     const Box box = program.messageBox();
@@ -642,11 +643,11 @@ void commandLines(const std::wstring& tool) {
         {"-?", L"-?", 0, usage, "", false},
         {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
         {"-v", L"-v", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
-        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
-        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", true},
-        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
-        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
-        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", true},
+        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", ""},
+        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", ""},
+        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", ""},
+        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", ""},
+        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", ""},
     };
     for (const CommandLineCase& example : cases) {
         const std::string name = example.name;
@@ -672,7 +673,7 @@ void gameFolderArgument(const std::wstring& tool) {
     Program program(tool, elsewhere, L"\"" + game.path() + L"\"");
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, true}, "at start-up");
+    expectTicks(window, {false, false, ""}, "at start-up");
     click(window, 1);
     pressOk(window);
     program.expectBox(Done, false, "save");
@@ -783,7 +784,7 @@ void gameFolderChosen(const std::wstring& tool, HWND (*shownChooser)(const Progr
     ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, true}, "at start-up");
+    expectTicks(window, {false, false, ""}, "at start-up");
     click(window, 0);
     pressOk(window);
     program.expectBox(Done, false, "save");
@@ -832,31 +833,37 @@ void folderBrowserCancelled(const std::wstring& tool) {
 struct Scenario {
     const char* name;
     void (*run)(const std::wstring&);
-    bool byDefault;
+    const char* windows;  // the option of the other Windows that it needs, or ""
 };
 
 const Scenario Scenarios[] = {
-    {"list absent", listAbsent, true},
-    {"list present", listPresent, true},
-    {"read-only list", readOnlyList, true},
-    {"list held open by another writer", listHeldOpen, true},
-    {"screen at 144 dpi", screenAt144Dpi, false},
-    {"command line", commandLines, true},
-    {"game folder argument", gameFolderArgument, true},
-    {"folder chooser cancelled", folderChooserCancelled, true},
-    {"folder chooser picked", folderChooserPicked, true},
-    {"keyboard", keyboard, true},
-    {"another program in front", anotherProgramInFront, true},
-    {"folder browser picked", folderBrowserPicked, false},
-    {"folder browser, up to the game folder", folderBrowserUpToTheGame, false},
-    {"folder browser cancelled", folderBrowserCancelled, false},
+    {"list absent", listAbsent, ""},
+    {"list present", listPresent, ""},
+    {"read-only list", readOnlyList, ""},
+    {"list held open by another writer", listHeldOpen, ""},
+    {"screen at 144 dpi", screenAt144Dpi, "--at-144-dpi"},
+    {"command line", commandLines, ""},
+    {"game folder argument", gameFolderArgument, ""},
+    {"folder chooser cancelled", folderChooserCancelled, ""},
+    {"folder chooser picked", folderChooserPicked, ""},
+    {"keyboard", keyboard, ""},
+    {"another program in front", anotherProgramInFront, ""},
+    {"folder browser picked", folderBrowserPicked, "--without-item-dialog"},
+    {"folder browser, up to the game folder", folderBrowserUpToTheGame, "--without-item-dialog"},
+    {"folder browser cancelled", folderBrowserCancelled, "--without-item-dialog"},
 };
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::printf("usage: window_driver trulvane.exe [SCENARIO... | --without-item-dialog | --at-144-dpi]\n");
+        return 2;
+    }
+    // Another Windows' option, or the scenarios by name.
+    const std::string windows = argc == 3 && utf8(argv[2]).starts_with("--") ? utf8(argv[2]) : "";
     std::vector<const Scenario*> chosen;
-    for (int index = 2; index < argc; ++index) {
+    for (int index = 2; index < argc && windows.empty(); ++index) {
         const auto named = std::find_if(std::begin(Scenarios), std::end(Scenarios),
                                         [&](const Scenario& entry) { return utf8(argv[index]) == entry.name; });
         if (named == std::end(Scenarios)) {
@@ -865,13 +872,13 @@ int wmain(int argc, wchar_t** argv) {
         }
         chosen.push_back(named);
     }
-    if (argc < 2) {
-        std::printf("usage: window_driver trulvane.exe [SCENARIO]...\n");
-        return 2;
-    }
     if (chosen.empty())
         for (const Scenario& entry : Scenarios)
-            if (entry.byDefault) chosen.push_back(&entry);
+            if (windows == entry.windows) chosen.push_back(&entry);
+    if (chosen.empty()) {
+        std::printf("no scenario needs the Windows of %s\n", windows.c_str());
+        return 2;
+    }
     // Real pixels, as the program (which is dpi-aware) sees them.
     ::SetProcessDPIAware();
     // Under Wine, a Unix path from the test command is the same path on drive Z:.

@@ -6,11 +6,11 @@
 #   bookworm: Debian 12's Wine 8 in a 32-bit prefix, as on a 32-bit Windows such as XP;
 #   trixie: Debian 13's Wine 10 in a 64-bit prefix, the program under WoW64, as Proton runs a
 #   32-bit game.
-# PART is core (the core tests and the fault at every step) or window (the form's icons and font
-# and the window driver's whole table, each scenario in the prefix it needs). The window's program
-# is PROGRAM, or RELEASE_PROGRAM (unpacked from the release zip) where TRULVANE_WINDOWS_PROGRAM is
-# "release", as the test command sets it. Needs root and a kernel that runs 32-bit code; without
-# either it is skipped (exit status 77), saying why.
+# PART is core (the core tests and the fault at every step) or window (the form's icons and font,
+# the message boxes' icons and the window driver's whole table, each scenario in the prefix it
+# needs). The window's program is PROGRAM, or RELEASE_PROGRAM (unpacked from the release zip)
+# where TRULVANE_WINDOWS_PROGRAM is "release", as the test command sets it. Needs root and a kernel
+# that runs 32-bit code; without either it is skipped (exit status 77), saying why.
 # Usage: wine_testbed.sh RELEASE PART TEST_PROGRAMS PROGRAM [RELEASE_PROGRAM]
 set -euo pipefail
 [ $# -ge 4 ] || { echo "Usage: $0 RELEASE PART TEST_PROGRAMS PROGRAM [RELEASE_PROGRAM]" >&2; exit 2; }
@@ -119,12 +119,11 @@ if [ "$part" = core ]; then
     run "the core tests" -- core_tests_windows.exe
     run "a fault at every step" -- fault_tests_windows.exe
 else
-    run "the form's icons and font" -- form_tests_windows.exe
+    run "the form's icons and font, the boxes' icons" -- form_tests_windows.exe
     run "the scenarios run by default" -- window_driver.exe "$tests/trulvane.exe"
     grep -q "^the program runs $runs" "$root$tests/output" || failed+=("the program running $runs")
-    run "the screen at 144 dpi" --at-144-dpi -- window_driver.exe "$tests/trulvane.exe" "screen at 144 dpi"
-    run "the folder browser" --without-item-dialog -- window_driver.exe "$tests/trulvane.exe" \
-        "folder browser cancelled" "folder browser picked" "folder browser, up to the game folder"
+    run "the screen at 144 dpi" --at-144-dpi -- window_driver.exe "$tests/trulvane.exe" --at-144-dpi
+    run "the folder browser" --without-item-dialog -- window_driver.exe "$tests/trulvane.exe" --without-item-dialog
 fi
 session stop
 echo "run in $(seconds "$started")"
