@@ -47,6 +47,11 @@ make_debian_system() {
     mount -t tmpfs -o mode=755 tmpfs "$root"
     bootstrap_debian "$release" "$root" || fail "no minimal Debian $release system could be made"
     echo "$release made from $mirror in $(seconds "$started")"
+    mount_system_files
+}
+
+# /proc, a /dev/pts of its own and a /dev/shm in the system at $root.
+mount_system_files() {
     mount -t proc proc "$root/proc"
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
     mount -t tmpfs tmpfs "$root/dev/shm"

@@ -65,9 +65,7 @@ mount -t tmpfs -o mode=755 tmpfs "$run_folder"
 mkdir "$run_folder/changes" "$run_folder/work" "$run_folder/system"
 mount -t overlay overlay -o "lowerdir=$testbed,upperdir=$run_folder/changes,workdir=$run_folder/work" "$run_folder/system"
 root=$run_folder/system
-mount -t proc proc "$root/proc"
-mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-mount -t tmpfs tmpfs "$root/dev/shm"
+mount_system_files
 
 # Wine's 32-bit loader (wine64 hands a 32-bit program to it) runs only where the kernel runs 32-bit
 # code.
