@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -299,10 +300,10 @@ struct ControlDesign {
 
 const ControlDesign Controls[] = {
     {L"Static", "Программа активизации модов для FlatOut 2", {8, 8, 226, 13}, SS_LEFTNOWORDWRAP, false},
-    {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, ""},
-    {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, ""},
-    {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, ""},
-    {L"Button", "OK", {8, 113, 226, 25}, BS_PUSHBUTTON, ""},
+    {L"Button", "MultiplayerOptions", {8, 35, 113, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "Realistic_Dynamic_Objects", {8, 60, 153, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "BOOMmod", {8, 85, 97, 17}, BS_AUTOCHECKBOX, true},
+    {L"Button", "OK", {8, 113, 226, 25}, BS_PUSHBUTTON, true},
 };
 
 struct Window {
@@ -438,7 +439,7 @@ void listPresent(const std::wstring& tool) {
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
     check(program.windows(true).empty(), "a message was shown at start-up");
-    expectTicks(window, {true, false, ""}, "at start-up");
+    expectTicks(window, {true, false, true}, "at start-up");
     click(window, 1);
     pressOk(window);
     program.expectBox(Done, false, "save with all ticked");
@@ -514,7 +515,7 @@ void readOnlyList(const std::wstring& tool) {
     Program program(tool, folder);
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, ""}, "at start-up");
+    expectTicks(window, {false, false, true}, "at start-up");
     click(window, 0);
     pressOk(window);
     const Box box = program.messageBox();
@@ -643,11 +644,11 @@ void commandLines(const std::wstring& tool) {
         {"-?", L"-?", 0, usage, "", false},
         {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
         {"-v", L"-v", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
-        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", ""},
-        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", ""},
-        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", ""},
-        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", ""},
-        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", ""},
+        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
+        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", true},
+        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
+        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
+        {"a file for a folder", L"\"" + tool + L"\"", 2, "Cannot open folder \"", "", true},
     };
     for (const CommandLineCase& example : cases) {
         const std::string name = example.name;
@@ -673,7 +674,7 @@ void gameFolderArgument(const std::wstring& tool) {
     Program program(tool, elsewhere, L"\"" + game.path() + L"\"");
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, ""}, "at start-up");
+    expectTicks(window, {false, false, true}, "at start-up");
     click(window, 1);
     pressOk(window);
     program.expectBox(Done, false, "save");
@@ -742,16 +743,20 @@ HWND folderBrowserOf(const Program& program) {
     return browser;
 }
 
-// In the folder browser's tree, the folder above the one selected, as the player clicks it.
-void selectFolderAbove(HWND browser) {
-    HWND tree = nullptr;
-    forEachChild(browser, [&](HWND child) {
-        if (className(child) == L"SysTreeView32") tree = child;
-    });
-    const auto selected = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    const auto above = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, selected));
-    check(selected && above, "the folder browser has no folder above the one selected");
-    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, above);
+// The browser reads the folder to select from the program's memory, so the driver puts its path there.
+// Selected through the browser, not by clicking in its tree: on a slow machine Wine's tree shows the
+// desktop again after the program selected its folder, though that folder stays the one chosen.
+void selectFolder(HWND browser, const std::wstring& path) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(browser, &processId);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    const SIZE_T size = (path.size() + 1) * sizeof(wchar_t);
+    void* const remote = process ? ::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+    const bool written = remote && ::WriteProcessMemory(process, remote, path.c_str(), size, nullptr);
+    check(written, "the folder's path could not be handed to the folder browser");
+    if (written) ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+    if (remote) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    if (process) ::CloseHandle(process);
 }
 
 // In the item dialog, "." for the name: the folder it shows is the one chosen. (The folder browser
@@ -766,7 +771,7 @@ void nameTheFolderShown(HWND chooser) {
 
 // The game folder chosen, then a save there. The chooser opens on the program's folder: a player
 // who put the program beside the game only presses OK; one who put it in a folder of its own inside
-// the game folder first goes up to the game folder (`goUp`, in the folder browser's tree).
+// the game folder first chooses the game folder (`goUp`, in the folder browser).
 void gameFolderChosen(const std::wstring& tool, HWND (*shownChooser)(const Program&), bool goUp) {
     Folder elsewhere;
     // Not under the temporary folder: that lies in a hidden one (AppData), and the browser's tree
@@ -779,12 +784,12 @@ void gameFolderChosen(const std::wstring& tool, HWND (*shownChooser)(const Progr
     Program program(copy, elsewhere, L"--choose-folder");
     const HWND chooser = shownChooser(program);
     if (!chooser) return;
-    if (goUp) selectFolderAbove(chooser);
+    if (goUp) selectFolder(chooser, game.path());
     else nameTheFolderShown(chooser);
     ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
-    expectTicks(window, {false, false, ""}, "at start-up");
+    expectTicks(window, {false, false, true}, "at start-up");
     click(window, 0);
     pressOk(window);
     program.expectBox(Done, false, "save");
