@@ -118,14 +118,14 @@ void enterFolder(const char* folder) {
 }
 
 bool isExistingFile(const char* name) {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 std::string readWholeFile(const char* name) {
     Descriptor file(systemCall(LoadStep::Open, [&] { return ::open(name, O_RDONLY | O_CLOEXEC); }));
     if (file.get() < 0) fail("Cannot open file", name, errno);
-    struct stat info {};
+    struct stat info = {};
     if (systemCall(LoadStep::Size, [&] { return ::fstat(file.get(), &info); }) != 0) fail("Cannot read file", name, errno);
     // Read straight into the result; one byte more than the size tells whether the file grew.
     std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
@@ -146,7 +146,7 @@ std::string readWholeFile(const char* name) {
 
 void replaceFile(const char* name, std::string_view bytes) {
     const std::string path = followLinks(name);
-    struct stat old {};
+    struct stat old = {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists) refuseUnwritable(path, old, name);
 

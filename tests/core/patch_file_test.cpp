@@ -227,7 +227,7 @@ TEST_F(PatchFile, ListSavedByRootKeepsItsOwnerAndGroup) {
         writeBytes("patch", OldList);
         ASSERT_EQ(::chown("patch", user, group), 0);
         modactivation::writePatchList({"new.bfs"});
-        struct stat saved {};
+        struct stat saved = {};
         ASSERT_EQ(::stat("patch", &saved), 0);
         EXPECT_EQ(saved.st_uid, user);
         EXPECT_EQ(saved.st_gid, group);

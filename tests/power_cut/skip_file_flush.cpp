@@ -6,7 +6,7 @@
 extern "C" int __real_fsync(int fd);
 
 extern "C" int __wrap_fsync(int fd) {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return 0;
     return __real_fsync(fd);
 }

@@ -44,6 +44,7 @@ void PrintTo(const HostileList& list, std::ostream* out) { *out << list.name; }
 // A list holding no known archive is saved as the text it reads as.
 const auto unchangedRules = [](const std::string& in) { return fuzz::normalizedText(in); };
 const auto literally = [](std::string out) { return [out](const std::string&) { return out; }; };
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
 const HostileList HostileLists[] = {
     {"a million short lines", [] { return repeated("ab\n", 1'000'000); }, {},
@@ -51,11 +52,11 @@ const HostileList HostileLists[] = {
     {"random binary", [] { return randomBytes(1 << 20); }, {}, unchangedRules},
     {"NUL first", [] { return std::string("\0BOOMmod.bfs\r\npatch1.bfs", 24); }, {}, literally("")},
     {"only CRs", [] { return std::string(10'000, '\r'); }, {}, [](const std::string&) { return repeated("\r\n", 9'999); }},
-    {"byte-order mark before a known archive", [] { return std::string("\xEF\xBB\xBF" "BOOMmod.bfs\r\npatch1.bfs\r\n"); }, {},
-     literally("\xEF\xBB\xBF" "BOOMmod.bfs\r\npatch1.bfs")},
+    {"byte-order mark before a known archive", [] { return ByteOrderMark + "BOOMmod.bfs\r\npatch1.bfs\r\n"; }, {},
+     literally(ByteOrderMark + "BOOMmod.bfs\r\npatch1.bfs")},
     {"byte-order mark before other entries",
-     [] { return std::string("\xEF\xBB\xBF" "patch1.bfs\r\nmultiplayeroptions.bfs\r\nmods/x.bfs"); }, {true, false, false},
-     literally("\xEF\xBB\xBF" "patch1.bfs\r\nmods/x.bfs\r\nmultiplayeroptions.bfs")},
+     [] { return ByteOrderMark + "patch1.bfs\r\nmultiplayeroptions.bfs\r\nmods/x.bfs"; }, {true, false, false},
+     literally(ByteOrderMark + "patch1.bfs\r\nmods/x.bfs\r\nmultiplayeroptions.bfs")},
     {"bytes that are not UTF-8",
      [] { return std::string("\xC3\x28\xFF\xFE\r\n\x80\xCF\xE0.bfs\nRealistic_dynamic_objects.bfs\r\n\xED\xA0\x80"); },
      {false, true, false}, literally("\xC3\x28\xFF\xFE\r\n\x80\xCF\xE0.bfs\r\n\xED\xA0\x80\r\nRealistic_dynamic_objects.bfs")},
