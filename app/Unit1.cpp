@@ -12,13 +12,17 @@ namespace {
 
 // The window as designed at 96 ppi.
 const ui::FormProperties Form1Properties{
-    .left = 0, .top = 0, .clientWidth = 242, .clientHeight = 152,
+    .left = 0,
+    .top = 0,
+    .clientWidth = 242,
+    .clientHeight = 152,
     .caption = "Trulvane",
     .font = {.name = "Tahoma", .height = -11},
 };
 
 // In keyboard order; one check box per row of KnownMods.
-const ui::ControlProperties Label1Properties{{8, 8, 226, 13}, "Программа активизации модов для FlatOut 2", ui::NoTabStop};
+const ui::ControlProperties Label1Properties{
+    {8, 8, 226, 13}, "Программа активизации модов для FlatOut 2", ui::NoTabStop};
 const ui::ControlProperties CheckBox1Properties{{8, 35, 113, 17}, KnownMods[0].caption, 0};
 const ui::ControlProperties CheckBox2Properties{{8, 60, 153, 17}, KnownMods[1].caption, 1};
 const ui::ControlProperties CheckBox3Properties{{8, 85, 97, 17}, KnownMods[2].caption, 2};

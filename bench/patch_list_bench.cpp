@@ -68,10 +68,12 @@ void fileWork(benchmark::State& state, bool flush) {
     for (auto _ : state) {
         std::string bytes(fs::file_size("patch"), '\0');
         const int in = ::open("patch", O_RDONLY);
-        if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("short read");
+        if (::read(in, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("short read");
         ::close(in);
         const int out = ::open("patch.new", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("short write");
+        if (::write(out, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("short write");
         if (flush) ::fsync(out);
         ::close(out);
         ::rename("patch.new", "patch");
@@ -119,7 +121,8 @@ public:
         }
         for (const char* count : {"10", "1000000"}) {
             const std::string n = count;
-            const double flushed = 1 - ratio("BaselineWithoutFlush/" + n + "/real_time", "Baseline/" + n + "/real_time");
+            const double flushed =
+                1 - ratio("BaselineWithoutFlush/" + n + "/real_time", "Baseline/" + n + "/real_time");
             std::printf("share of a durable save spent flushing to disk, %s entries: %.0f%%\n", count, 100 * flushed);
         }
     }

@@ -126,15 +126,15 @@ std::string readWholeFile(const char* name) {
     Descriptor file(systemCall(LoadStep::Open, [&] { return ::open(name, O_RDONLY | O_CLOEXEC); }));
     if (file.get() < 0) fail("Cannot open file", name, errno);
     struct stat info = {};
-    if (systemCall(LoadStep::Size, [&] { return ::fstat(file.get(), &info); }) != 0) fail("Cannot read file", name, errno);
+    if (systemCall(LoadStep::Size, [&] { return ::fstat(file.get(), &info); }) != 0)
+        fail("Cannot read file", name, errno);
     // Read straight into the result; one byte more than the size tells whether the file grew.
     std::string bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const auto count = systemCall(LoadStep::Read, [&] {
-            return ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        });
+        const auto count = systemCall(LoadStep::Read,
+                                      [&] { return ::read(file.get(), bytes.data() + filled, bytes.size() - filled); });
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) fail("Cannot read file", name, errno);
         if (count == 0) break;

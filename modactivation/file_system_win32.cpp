@@ -37,9 +37,9 @@ std::string narrow(const wchar_t* text, int length) {
 // error report adds its own full stop.
 std::string systemMessage(DWORD error) {
     wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text = length > 0 ? narrow(buffer, static_cast<int>(length)) : std::string();
     if (buffer) ::LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
@@ -52,9 +52,7 @@ std::string systemMessage(DWORD error) {
     throw std::runtime_error(std::string(what) + " \"" + name + "\": " + reason);
 }
 
-[[noreturn]] void fail(const char* what, const char* name, DWORD error) {
-    fail(what, name, systemMessage(error));
-}
+[[noreturn]] void fail(const char* what, const char* name, DWORD error) { fail(what, name, systemMessage(error)); }
 
 // Closes a handle on every path out; an explicit close() reports its own error.
 class Handle {
@@ -176,12 +174,14 @@ void replaceFile(const char* name, std::string_view bytes) {
         // Not ReplaceFileW: under Wine it is not atomic, and on Windows one of its failures
         // leaves no file under either name.
         if (!systemCall(SaveStep::Rename, [&] {
-                return ::MoveFileExW(temporary.c_str(), list.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                return ::MoveFileExW(temporary.c_str(), list.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
             })) {
             // Another program holding the list open is the usual cause; Wine then gives no reason
             // at all, or only "Access denied".
             const DWORD error = ::GetLastError();
-            const bool inUse = error == ERROR_SUCCESS || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+            const bool inUse =
+                error == ERROR_SUCCESS || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
             fail(SaveFailed, name,
                  (error == ERROR_SUCCESS ? std::string("The system refused to replace it") : systemMessage(error)) +
                      (inUse ? " (is it open in another program?)" : ""));

@@ -50,12 +50,8 @@ void enterListFolder(const std::string& folder) { file_system::enterFolder(folde
 
 bool patchListExists() { return file_system::isExistingFile(PatchFileName); }
 
-void readPatchList(EntryList& entries) {
-    entries = splitEntries(file_system::readWholeFile(PatchFileName));
-}
+void readPatchList(EntryList& entries) { entries = splitEntries(file_system::readWholeFile(PatchFileName)); }
 
-void writePatchList(const EntryList& entries) {
-    file_system::replaceFile(PatchFileName, joinEntries(entries));
-}
+void writePatchList(const EntryList& entries) { file_system::replaceFile(PatchFileName, joinEntries(entries)); }
 
 }  // namespace modactivation

@@ -28,8 +28,8 @@ struct CommandLineSyntax {
 };
 
 struct CommandLine {
-    std::string error;   // bad usage: what is wrong; nothing else is set then
-    std::string answer;  // the text that --help or --version asks for
+    std::string error;                 // bad usage: what is wrong; nothing else is set then
+    std::string answer;                // the text that --help or --version asks for
     std::vector<std::string> options;  // the given options of the syntax, by name
     std::optional<std::string> argument;
     bool has(std::string_view option) const;

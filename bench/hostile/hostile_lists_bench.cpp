@@ -40,7 +40,9 @@ double peakResidentBytes() {
     return 0;
 }
 
-double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 struct Run {
     double seconds = 0;     // wall-clock, load and save
@@ -150,28 +152,56 @@ constexpr std::int64_t MB = 1'000'000;
 }  // namespace
 
 // Sizes in bytes of file; a size is rounded up to whole pieces.
-#define HOSTILE(name, maker)                                                                         \
-    BENCHMARK_CAPTURE(hostileList, name, Maker(maker))                                                \
-        ->ArgName("bytes")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+#define HOSTILE(name, maker)                           \
+    BENCHMARK_CAPTURE(hostileList, name, Maker(maker)) \
+        ->ArgName("bytes")                             \
+        ->UseManualTime()                              \
+        ->Unit(benchmark::kMillisecond)                \
+        ->Iterations(3)
 
 HOSTILE(one_line, [](std::size_t n) { return std::string(n, 'x'); })
-    ->Arg(25 * MB)->Arg(50 * MB)->Arg(100 * MB)->Complexity(benchmark::oN);
+    ->Arg(25 * MB)
+    ->Arg(50 * MB)
+    ->Arg(100 * MB)
+    ->Complexity(benchmark::oN);
 // "ab" and a line feed: 1,000,000 lines at 3 MB.
 HOSTILE(short_lines, [](std::size_t n) { return filled(n, "ab\n"); })
-    ->Arg(750'000)->Arg(1'500'000)->Arg(3 * MB)->Complexity(benchmark::oN);
+    ->Arg(750'000)
+    ->Arg(1'500'000)
+    ->Arg(3 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(archive_names, [](std::size_t n) { return filled(n, "mods/track_pack_0001.bfs\r\n"); })
-    ->Arg(25 * MB / 4)->Arg(25 * MB / 2)->Arg(25 * MB)->Complexity(benchmark::oN);
+    ->Arg(25 * MB / 4)
+    ->Arg(25 * MB / 2)
+    ->Arg(25 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(random_binary, randomBytes)->Arg(25 * MB / 4)->Arg(25 * MB / 2)->Arg(25 * MB)->Complexity(benchmark::oN);
 HOSTILE(nul_first, [](std::size_t n) { return std::string(1, '\0').append(n, 'x'); })
-    ->Arg(25 * MB)->Arg(50 * MB)->Arg(100 * MB)->Complexity(benchmark::oN);
+    ->Arg(25 * MB)
+    ->Arg(50 * MB)
+    ->Arg(100 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(only_crs, [](std::size_t n) { return std::string(n, '\r'); })
-    ->Arg(MB / 4)->Arg(MB / 2)->Arg(MB)->Complexity(benchmark::oN);
-HOSTILE(byte_order_mark, [](std::size_t n) { return std::string("\xEF\xBB\xBF").append(filled(n, "patch1.bfs\r\nBOOMmod.bfs\r\n")); })
-    ->Arg(25 * MB / 4)->Arg(25 * MB / 2)->Arg(25 * MB)->Complexity(benchmark::oN);
+    ->Arg(MB / 4)
+    ->Arg(MB / 2)
+    ->Arg(MB)
+    ->Complexity(benchmark::oN);
+HOSTILE(byte_order_mark,
+        [](std::size_t n) { return std::string("\xEF\xBB\xBF").append(filled(n, "patch1.bfs\r\nBOOMmod.bfs\r\n")); })
+    ->Arg(25 * MB / 4)
+    ->Arg(25 * MB / 2)
+    ->Arg(25 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(not_utf8, [](std::size_t n) { return filled(n, "\xC3\x28\xFF\xFE\x80\xCF\xE0.bfs\n"); })
-    ->Arg(25 * MB / 4)->Arg(25 * MB / 2)->Arg(25 * MB)->Complexity(benchmark::oN);
+    ->Arg(25 * MB / 4)
+    ->Arg(25 * MB / 2)
+    ->Arg(25 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(trailing_blanks, [](std::size_t n) { return filled(n, "BOOMmod.bfs   \r\n"); })
-    ->Arg(25 * MB / 4)->Arg(25 * MB / 2)->Arg(25 * MB)->Complexity(benchmark::oN);
+    ->Arg(25 * MB / 4)
+    ->Arg(25 * MB / 2)
+    ->Arg(25 * MB)
+    ->Complexity(benchmark::oN);
 HOSTILE(empty_file, [](std::size_t) { return std::string(); })->Arg(0);
 
 int main(int argc, char** argv) {

@@ -26,8 +26,9 @@ int main() {
     ::RegisterClassExW(&windowClass);
     RECT outer{0, 0, 242, 152};
     ::AdjustWindowRectEx(&outer, WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    HWND window = ::CreateWindowExW(0, L"EmptyWindow", L"Empty", WS_CAPTION | WS_SYSMENU, 0, 0, outer.right - outer.left,
-                                    outer.bottom - outer.top, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window =
+        ::CreateWindowExW(0, L"EmptyWindow", L"Empty", WS_CAPTION | WS_SYSMENU, 0, 0, outer.right - outer.left,
+                          outer.bottom - outer.top, nullptr, nullptr, windowClass.hInstance, nullptr);
     ::ShowWindow(window, SW_SHOWNORMAL);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -44,7 +44,8 @@ double timeToWindow(const std::wstring& program, const std::wstring& folder) {
         Search search{process.dwProcessId, false};
         ::EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
         ::QueryPerformanceCounter(&now);
-        const double milliseconds = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+        const double milliseconds =
+            1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
         if (search.found) {
             elapsed = milliseconds;
             break;

@@ -30,24 +30,29 @@ TEST_P(LoadThenSave, TicksTheListedModsAndWritesTheBaseThenTheTickedArchives) {
     EXPECT_THAT(folderContents(), ::testing::ElementsAre("patch"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, LoadThenSave, ::testing::Values(
-    SaveCase{"Absent", std::nullopt, None, None, "patch1.bfs"},
-    SaveCase{"AbsentTicked", std::nullopt, None, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"Unchanged", "patch1.bfs\r\nBOOMmod.bfs", Boom, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"Unticked", "patch1.bfs\r\nBOOMmod.bfs", Boom, None, "patch1.bfs"},
-    SaveCase{"NoDefaultAdded", "a.bfs\nb.bfs\n", None, Realistic, "a.bfs\r\nb.bfs\r\nRealistic_dynamic_objects.bfs"},
-    SaveCase{"ArchivesMoveBehindInTableOrder",
-             "BOOMmod.bfs\r\nx.bfs\r\nmultiplayeroptions.bfs\r\n\r\nRealistic_dynamic_objects.bfs\r\ny.bfs",
-             All, All, "x.bfs\r\n\r\ny.bfs\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"DuplicateWrittenOnce", "multiplayeroptions.bfs\r\na.bfs\r\nmultiplayeroptions.bfs", Multiplayer,
-             Multiplayer, "a.bfs\r\nmultiplayeroptions.bfs"},
-    SaveCase{"OtherCaseAndBlanksAreOtherEntries", "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs",
-             None, Boom, "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"OnlyKnownArchivesAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", ModTicks{true, false, true}, None, ""},
-    SaveCase{"EmptyList", "", None, Realistic, "Realistic_dynamic_objects.bfs"},
-    SaveCase{"OnlyAnEmptyEntry", "\r\n", None, Boom, "\r\nBOOMmod.bfs"},
-    SaveCase{"NulEndsTheList", std::string("a.bfs\r\nBOOMmod.bfs\0multiplayeroptions.bfs", 41), Boom, Boom,
-             "a.bfs\r\nBOOMmod.bfs"}),
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LoadThenSave,
+    ::testing::Values(
+        SaveCase{"Absent", std::nullopt, None, None, "patch1.bfs"},
+        SaveCase{"AbsentTicked", std::nullopt, None, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"Unchanged", "patch1.bfs\r\nBOOMmod.bfs", Boom, Boom, "patch1.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"Unticked", "patch1.bfs\r\nBOOMmod.bfs", Boom, None, "patch1.bfs"},
+        SaveCase{"NoDefaultAdded", "a.bfs\nb.bfs\n", None, Realistic,
+                 "a.bfs\r\nb.bfs\r\nRealistic_dynamic_objects.bfs"},
+        SaveCase{"ArchivesMoveBehindInTableOrder",
+                 "BOOMmod.bfs\r\nx.bfs\r\nmultiplayeroptions.bfs\r\n\r\nRealistic_dynamic_objects.bfs\r\ny.bfs", All,
+                 All, "x.bfs\r\n\r\ny.bfs\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"DuplicateWrittenOnce", "multiplayeroptions.bfs\r\na.bfs\r\nmultiplayeroptions.bfs", Multiplayer,
+                 Multiplayer, "a.bfs\r\nmultiplayeroptions.bfs"},
+        SaveCase{"OtherCaseAndBlanksAreOtherEntries",
+                 "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs", None, Boom,
+                 "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"OnlyKnownArchivesAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", ModTicks{true, false, true},
+                 None, ""},
+        SaveCase{"EmptyList", "", None, Realistic, "Realistic_dynamic_objects.bfs"},
+        SaveCase{"OnlyAnEmptyEntry", "\r\n", None, Boom, "\r\nBOOMmod.bfs"},
+        SaveCase{"NulEndsTheList", std::string("a.bfs\r\nBOOMmod.bfs\0multiplayeroptions.bfs", 41), Boom, Boom,
+                 "a.bfs\r\nBOOMmod.bfs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selection, AbsentListKeepsItsDefaultBaseAfterTheFirstSaveCreatedIt) {

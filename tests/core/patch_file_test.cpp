@@ -201,11 +201,14 @@ TEST_P(LinkedList, TheFileItLeadsToIsReplacedAndEveryLinkKept) {
     EXPECT_EQ(everythingUnder(folder_), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, LinkedList, ::testing::Values(
-    LinkCase{"Absolute", {{"game/patch", "shared/list", true}}, "shared/list"},
-    LinkCase{"ChainThroughASubfolder", {{"game/patch", "lists/mine"}, {"game/lists/mine", "real"}}, "game/lists/real"},
-    LinkCase{"UpAndIntoAnotherFolder", {{"game/patch", "../shared/list"}}, "shared/list"},
-    LinkCase{"Dangling", {{"game/patch", "lists/new"}}, "game/lists/new", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Targets, LinkedList,
+    ::testing::Values(LinkCase{"Absolute", {{"game/patch", "shared/list", true}}, "shared/list"},
+                      LinkCase{"ChainThroughASubfolder",
+                               {{"game/patch", "lists/mine"}, {"game/lists/mine", "real"}},
+                               "game/lists/real"},
+                      LinkCase{"UpAndIntoAnotherFolder", {{"game/patch", "../shared/list"}}, "shared/list"},
+                      LinkCase{"Dangling", {{"game/patch", "lists/new"}}, "game/lists/new", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PatchFile, LinkToItselfRefusesTheSaveAndWritesNothing) {

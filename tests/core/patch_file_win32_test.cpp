@@ -70,11 +70,11 @@ TEST_P(ReadShutOut, NamesTheFileAndTheSystemsReasonAndKeepsTheEntries) {
     EXPECT_THAT(entries, ElementsAre("kept"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Holders, ReadShutOut, ::testing::Values(
-    HolderCase{"WriterSharingReading", GENERIC_WRITE, FILE_SHARE_READ},
-    HolderCase{"WriterSharingNothing", GENERIC_READ | GENERIC_WRITE, 0},
-    HolderCase{"ReaderSharingNothing", GENERIC_READ, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Holders, ReadShutOut,
+                         ::testing::Values(HolderCase{"WriterSharingReading", GENERIC_WRITE, FILE_SHARE_READ},
+                                           HolderCase{"WriterSharingNothing", GENERIC_READ | GENERIC_WRITE, 0},
+                                           HolderCase{"ReaderSharingNothing", GENERIC_READ, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PatchFile, FolderThatCannotBeEnteredIsNamedWithTheReason) {
     writeBytes("a file", "");
@@ -156,7 +156,8 @@ TEST_P(ReplaceRefused, GivesTheSystemsReasonAndKeepsTheList) {
     using modactivation::file_system::SaveStep;
     writeBytes("patch", OldList);
     const DWORD error = GetParam().error;
-    modactivation::file_system::setSaveFaultHook([error](SaveStep step) { return step == SaveStep::Rename ? error : 0; });
+    modactivation::file_system::setSaveFaultHook(
+        [error](SaveStep step) { return step == SaveStep::Rename ? error : 0; });
     try {
         modactivation::writePatchList({"new.bfs"});
         ADD_FAILURE() << "the save was not refused";
@@ -169,11 +170,11 @@ TEST_P(ReplaceRefused, GivesTheSystemsReasonAndKeepsTheList) {
     EXPECT_THAT(folderContents(), ElementsAre("patch"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, ReplaceRefused, ::testing::Values(
-    ReplaceCase{"SharingViolation", ERROR_SHARING_VIOLATION, true},
-    ReplaceCase{"AccessDenied", ERROR_ACCESS_DENIED, true},
-    ReplaceCase{"DiskFull", ERROR_DISK_FULL, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reasons, ReplaceRefused,
+                         ::testing::Values(ReplaceCase{"SharingViolation", ERROR_SHARING_VIOLATION, true},
+                                           ReplaceCase{"AccessDenied", ERROR_ACCESS_DENIED, true},
+                                           ReplaceCase{"DiskFull", ERROR_DISK_FULL, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A temporary name can be taken by a file that an earlier run, killed mid-save, left behind.
 TEST_F(RefusedSave, TakenTemporaryNameIsSkippedAndNamesAlwaysTakenEndTheSave) {
@@ -189,8 +190,9 @@ TEST_F(RefusedSave, TakenTemporaryNameIsSkippedAndNamesAlwaysTakenEndTheSave) {
 
     // Taken for far longer than the save tries: it gives up with the reason, instead of trying on.
     creations = 0;
-    modactivation::file_system::setSaveFaultHook(
-        [&creations](SaveStep step) { return step == SaveStep::Create && creations++ < 100000 ? ERROR_FILE_EXISTS : 0; });
+    modactivation::file_system::setSaveFaultHook([&creations](SaveStep step) {
+        return step == SaveStep::Create && creations++ < 100000 ? ERROR_FILE_EXISTS : 0;
+    });
     expectRefused(systemText(ERROR_FILE_EXISTS));
     modactivation::file_system::setSaveFaultHook(nullptr);
     EXPECT_EQ(readBytes("patch"), "new.bfs");

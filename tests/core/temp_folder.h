@@ -38,7 +38,8 @@ protected:
     // Everything in the folder, so a test can tell that no temporary file was left behind.
     std::vector<std::string> folderContents() const {
         std::vector<std::string> names;
-        for (const auto& item : std::filesystem::directory_iterator(folder_)) names.push_back(item.path().filename().string());
+        for (const auto& item : std::filesystem::directory_iterator(folder_))
+            names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

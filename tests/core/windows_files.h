@@ -32,11 +32,11 @@ inline std::string systemText(DWORD error) {
     wchar_t buffer[512] = {};
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                           buffer, 512, nullptr);
-    std::string text(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr,
-                                                                    0, nullptr, nullptr)),
+    std::string text(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length),
+                                                                    nullptr, 0, nullptr, nullptr)),
                      '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), static_cast<int>(text.size()), nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), static_cast<int>(text.size()),
+                          nullptr, nullptr);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' '))
         text.pop_back();
     return text;

@@ -78,7 +78,8 @@ void applyCrashState(const WriteLog& log, const CrashState& state, const char* i
     if (fd < 0) throw std::system_error(errno, std::generic_category(), std::string("Cannot open \"") + image + "\"");
     const auto apply = [&](const LoggedRequest& request) {
         if (request.kind == LoggedRequest::Kind::Flush) return;
-        const auto written = ::pwrite(fd, request.bytes.data(), request.bytes.size(), static_cast<off_t>(request.offset));
+        const auto written =
+            ::pwrite(fd, request.bytes.data(), request.bytes.size(), static_cast<off_t>(request.offset));
         if (written != static_cast<ssize_t>(request.bytes.size())) {
             const int error = written < 0 ? errno : ENOSPC;
             ::close(fd);
@@ -87,7 +88,8 @@ void applyCrashState(const WriteLog& log, const CrashState& state, const char* i
     };
     for (std::size_t index = 0; index < state.durable; ++index) apply(log.requests[index]);
     for (const auto index : state.pending) apply(log.requests[index]);
-    if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), std::string("Cannot write \"") + image + "\"");
+    if (::close(fd) != 0)
+        throw std::system_error(errno, std::generic_category(), std::string("Cannot write \"") + image + "\"");
 }
 
 }  // namespace power_cut

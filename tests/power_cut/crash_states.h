@@ -10,8 +10,8 @@
 namespace power_cut {
 
 struct CrashState {
-    std::size_t durable = 0;            // the first `durable` requests all reached the disk
-    std::vector<std::size_t> pending;   // and of the later ones, these writes (in log order)
+    std::size_t durable = 0;           // the first `durable` requests all reached the disk
+    std::vector<std::size_t> pending;  // and of the later ones, these writes (in log order)
 };
 
 // Between two flushes, every subset of the writes where they are few; where they are many, each

@@ -45,9 +45,7 @@ void save(const ModTicks& ticks) {
     modactivation::saveTickedMods(entries, found, read, ticks);
 }
 
-void keep(int index) {
-    std::filesystem::copy_file(modactivation::PatchFileName, "list-" + std::to_string(index));
-}
+void keep(int index) { std::filesystem::copy_file(modactivation::PatchFileName, "list-" + std::to_string(index)); }
 
 // The saves one after another; with `keepLists`, each complete list is kept, the first one too.
 void saveAll(bool keepLists) {

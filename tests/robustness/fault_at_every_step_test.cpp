@@ -45,11 +45,16 @@ const std::string NewList = modactivation::joinEntries(NewEntries);
 
 const char* stepName(SaveStep step) {
     switch (step) {
-        case SaveStep::Create: return "create";
-        case SaveStep::Write: return "write";
-        case SaveStep::Flush: return "flush";
-        case SaveStep::Close: return "close";
-        case SaveStep::Rename: return "rename";
+    case SaveStep::Create:
+        return "create";
+    case SaveStep::Write:
+        return "write";
+    case SaveStep::Flush:
+        return "flush";
+    case SaveStep::Close:
+        return "close";
+    case SaveStep::Rename:
+        return "rename";
     }
     return "?";
 }

@@ -34,7 +34,7 @@ std::string randomBytes(std::size_t size) {
 struct HostileList {
     const char* name;
     std::function<std::string()> bytes;
-    ModTicks ticks;                                  // as the load finds them
+    ModTicks ticks;                                        // as the load finds them
     std::function<std::string(const std::string&)> saved;  // what the save writes, given the input
 };
 
@@ -47,21 +47,32 @@ const auto literally = [](std::string out) { return [out](const std::string&) { 
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
 const HostileList HostileLists[] = {
-    {"a million short lines", [] { return repeated("ab\n", 1'000'000); }, {},
+    {"a million short lines",
+     [] { return repeated("ab\n", 1'000'000); },
+     {},
      [](const std::string&) { return repeated("ab\r\n", 999'999) + "ab"; }},
     {"random binary", [] { return randomBytes(1 << 20); }, {}, unchangedRules},
     {"NUL first", [] { return std::string("\0BOOMmod.bfs\r\npatch1.bfs", 24); }, {}, literally("")},
-    {"only CRs", [] { return std::string(10'000, '\r'); }, {}, [](const std::string&) { return repeated("\r\n", 9'999); }},
-    {"byte-order mark before a known archive", [] { return ByteOrderMark + "BOOMmod.bfs\r\npatch1.bfs\r\n"; }, {},
+    {"only CRs",
+     [] { return std::string(10'000, '\r'); },
+     {},
+     [](const std::string&) { return repeated("\r\n", 9'999); }},
+    {"byte-order mark before a known archive",
+     [] { return ByteOrderMark + "BOOMmod.bfs\r\npatch1.bfs\r\n"; },
+     {},
      literally(ByteOrderMark + "BOOMmod.bfs\r\npatch1.bfs")},
     {"byte-order mark before other entries",
-     [] { return ByteOrderMark + "patch1.bfs\r\nmultiplayeroptions.bfs\r\nmods/x.bfs"; }, {true, false, false},
+     [] { return ByteOrderMark + "patch1.bfs\r\nmultiplayeroptions.bfs\r\nmods/x.bfs"; },
+     {true, false, false},
      literally(ByteOrderMark + "patch1.bfs\r\nmods/x.bfs\r\nmultiplayeroptions.bfs")},
     {"bytes that are not UTF-8",
      [] { return std::string("\xC3\x28\xFF\xFE\r\n\x80\xCF\xE0.bfs\nRealistic_dynamic_objects.bfs\r\n\xED\xA0\x80"); },
-     {false, true, false}, literally("\xC3\x28\xFF\xFE\r\n\x80\xCF\xE0.bfs\r\n\xED\xA0\x80\r\nRealistic_dynamic_objects.bfs")},
-    {"names with trailing blanks", [] { return std::string("BOOMmod.bfs \r\npatch1.bfs\t\r\n  \r\nBOOMmod.bfs"); },
-     {false, false, true}, literally("BOOMmod.bfs \r\npatch1.bfs\t\r\n  \r\nBOOMmod.bfs")},
+     {false, true, false},
+     literally("\xC3\x28\xFF\xFE\r\n\x80\xCF\xE0.bfs\r\n\xED\xA0\x80\r\nRealistic_dynamic_objects.bfs")},
+    {"names with trailing blanks",
+     [] { return std::string("BOOMmod.bfs \r\npatch1.bfs\t\r\n  \r\nBOOMmod.bfs"); },
+     {false, false, true},
+     literally("BOOMmod.bfs \r\npatch1.bfs\t\r\n  \r\nBOOMmod.bfs")},
     {"0-byte file", [] { return std::string(); }, {}, literally("")},
 };
 

@@ -54,7 +54,8 @@ TEST_F(Form1ForScreenReaders, EachControlHasItsRoleCaptionAndTick) {
     EXPECT_EQ(describe(widgetOf(form_->Label1)),
               (Described{QAccessible::StaticText, "Программа активизации модов для FlatOut 2", false}));
     EXPECT_EQ(describe(widgetOf(form_->CheckBox1)), (Described{QAccessible::CheckBox, "MultiplayerOptions", false}));
-    EXPECT_EQ(describe(widgetOf(form_->CheckBox2)), (Described{QAccessible::CheckBox, "Realistic_Dynamic_Objects", false}));
+    EXPECT_EQ(describe(widgetOf(form_->CheckBox2)),
+              (Described{QAccessible::CheckBox, "Realistic_Dynamic_Objects", false}));
     EXPECT_EQ(describe(widgetOf(form_->CheckBox3)), (Described{QAccessible::CheckBox, "BOOMmod", true}));
     EXPECT_EQ(describe(widgetOf(form_->Button3)), (Described{QAccessible::PushButton, "OK", false}));
 }

@@ -123,12 +123,14 @@ TEST_P(Form1Controls, ShowsItsWholeCaptionFromItsFirstPaint) {
     EXPECT_LE(widget.fontMetrics().horizontalAdvance(captionOf(widget)), widget.width());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Form1Controls, ::testing::Values(
-    ControlCase{"Label1", "QLabel", QRect(8, 8, 226, 13), "Программа активизации модов для FlatOut 2"},
-    ControlCase{"CheckBox1", "QCheckBox", QRect(8, 35, 113, 17), "MultiplayerOptions"},
-    ControlCase{"CheckBox2", "QCheckBox", QRect(8, 60, 153, 17), "Realistic_Dynamic_Objects"},
-    ControlCase{"CheckBox3", "QCheckBox", QRect(8, 85, 97, 17), "BOOMmod"},
-    ControlCase{"Button3", "QPushButton", QRect(8, 113, 226, 25), "OK"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Form1Controls,
+    ::testing::Values(ControlCase{"Label1", "QLabel", QRect(8, 8, 226, 13),
+                                  "Программа активизации модов для FlatOut 2"},
+                      ControlCase{"CheckBox1", "QCheckBox", QRect(8, 35, 113, 17), "MultiplayerOptions"},
+                      ControlCase{"CheckBox2", "QCheckBox", QRect(8, 60, 153, 17), "Realistic_Dynamic_Objects"},
+                      ControlCase{"CheckBox3", "QCheckBox", QRect(8, 85, 97, 17), "BOOMmod"},
+                      ControlCase{"Button3", "QPushButton", QRect(8, 113, 226, 25), "OK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Built in, so that it shows without the package's icon file too.
@@ -146,7 +148,8 @@ TEST_F(Form1Layout, UsesTheDesignedFontWhenInstalledOrAFallbackNoLargerThanIt) {
     EXPECT_GE(font.pixelSize(), 8);
     if (QFontDatabase::hasFamily("Tahoma") && font.family() != "Tahoma")
         ADD_FAILURE() << "Tahoma is installed but the window uses " << font.family().toStdString();
-    for (ui::TControl* control : {static_cast<ui::TControl*>(form_->Label1), static_cast<ui::TControl*>(form_->Button3)})
+    for (ui::TControl* control :
+         {static_cast<ui::TControl*>(form_->Label1), static_cast<ui::TControl*>(form_->Button3)})
         EXPECT_EQ(widgetOf(control).font(), font);
 }
 
@@ -206,11 +209,11 @@ TEST_P(Form1Keys, EnterPressesOkOnlyWhileItHasTheFocus) {
     EXPECT_TRUE(window_->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Form1Keys, ::testing::Values(
-    KeyCase{"ReturnOnOk", 3, Qt::Key_Return, Qt::NoModifier, true},
-    KeyCase{"KeypadEnterOnOk", 3, Qt::Key_Enter, Qt::KeypadModifier, true},
-    KeyCase{"EscapeOnOk", 3, Qt::Key_Escape, Qt::NoModifier, false},
-    KeyCase{"ReturnOnABox", 0, Qt::Key_Return, Qt::NoModifier, false},
-    KeyCase{"KeypadEnterOnABox", 2, Qt::Key_Enter, Qt::KeypadModifier, false},
-    KeyCase{"EscapeOnABox", 1, Qt::Key_Escape, Qt::NoModifier, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Form1Keys,
+                         ::testing::Values(KeyCase{"ReturnOnOk", 3, Qt::Key_Return, Qt::NoModifier, true},
+                                           KeyCase{"KeypadEnterOnOk", 3, Qt::Key_Enter, Qt::KeypadModifier, true},
+                                           KeyCase{"EscapeOnOk", 3, Qt::Key_Escape, Qt::NoModifier, false},
+                                           KeyCase{"ReturnOnABox", 0, Qt::Key_Return, Qt::NoModifier, false},
+                                           KeyCase{"KeypadEnterOnABox", 2, Qt::Key_Enter, Qt::KeypadModifier, false},
+                                           KeyCase{"EscapeOnABox", 1, Qt::Key_Escape, Qt::NoModifier, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

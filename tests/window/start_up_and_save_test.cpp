@@ -39,7 +39,10 @@ protected:
     void start() { ui::Application.CreateForm(form_); }
 
     QCheckBox& box(ui::TCheckBox* control) { return static_cast<QCheckBox&>(*control->impl().widget); }
-    Ticks ticks() { return {box(form_->CheckBox1).isChecked(), box(form_->CheckBox2).isChecked(), box(form_->CheckBox3).isChecked()}; }
+    Ticks ticks() {
+        return {box(form_->CheckBox1).isChecked(), box(form_->CheckBox2).isChecked(),
+                box(form_->CheckBox3).isChecked()};
+    }
     // As the user does it: a click toggles the box.
     void setTicks(const Ticks& wanted) {
         if (box(form_->CheckBox1).isChecked() != wanted.multiplayer) box(form_->CheckBox1).click();
@@ -82,12 +85,14 @@ TEST_P(Form1StartsWithAList, TicksTheListedModsWithoutAMessage) {
     EXPECT_EQ(ticks(), GetParam().ticked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, Form1StartsWithAList, ::testing::Values(
-    StartCase{"Empty", "", {}},
-    StartCase{"BaseOnly", "patch1.bfs", {}},
-    StartCase{"Boom", "patch1.bfs\r\nBOOMmod.bfs", {false, false, true}},
-    StartCase{"AllInOtherOrder", "BOOMmod.bfs\nRealistic_dynamic_objects.bfs\rmultiplayeroptions.bfs", {true, true, true}},
-    StartCase{"OtherLetterCase", "BOOMMOD.BFS\r\n Realistic_dynamic_objects.bfs", {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Form1StartsWithAList,
+    ::testing::Values(StartCase{"Empty", "", {}}, StartCase{"BaseOnly", "patch1.bfs", {}},
+                      StartCase{"Boom", "patch1.bfs\r\nBOOMmod.bfs", {false, false, true}},
+                      StartCase{"AllInOtherOrder",
+                                "BOOMmod.bfs\nRealistic_dynamic_objects.bfs\rmultiplayeroptions.bfs",
+                                {true, true, true}},
+                      StartCase{"OtherLetterCase", "BOOMMOD.BFS\r\n Realistic_dynamic_objects.bfs", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Events, WithAnUnreadableListReportsTheErrorShowsTheWindowAndNeverOverwritesIt) {
@@ -153,14 +158,18 @@ TEST_P(Form1Saves, WritesTheBaseThenTheTickedArchivesAndSaysDoneTwice) {
     EXPECT_EQ(ticks(), example.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, Form1Saves, ::testing::Values(
-    SaveCase{"AbsentRealistic", std::nullopt, {false, true, false}, "patch1.bfs\r\nRealistic_dynamic_objects.bfs"},
-    SaveCase{"AbsentNothing", std::nullopt, {}, "patch1.bfs"},
-    SaveCase{"BoomUnticked", "patch1.bfs\r\nBOOMmod.bfs", {}, "patch1.bfs"},
-    SaveCase{"BoomKept", "patch1.bfs\r\nBOOMmod.bfs", {false, false, true}, "patch1.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"AllInTableOrder", "BOOMmod.bfs\r\na.bfs\r\n\r\nmultiplayeroptions.bfs", {true, true, true},
-             "a.bfs\r\n\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
-    SaveCase{"OnlyKnownAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", {}, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Lists, Form1Saves,
+    ::testing::Values(
+        SaveCase{"AbsentRealistic", std::nullopt, {false, true, false}, "patch1.bfs\r\nRealistic_dynamic_objects.bfs"},
+        SaveCase{"AbsentNothing", std::nullopt, {}, "patch1.bfs"},
+        SaveCase{"BoomUnticked", "patch1.bfs\r\nBOOMmod.bfs", {}, "patch1.bfs"},
+        SaveCase{"BoomKept", "patch1.bfs\r\nBOOMmod.bfs", {false, false, true}, "patch1.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"AllInTableOrder",
+                 "BOOMmod.bfs\r\na.bfs\r\n\r\nmultiplayeroptions.bfs",
+                 {true, true, true},
+                 "a.bfs\r\n\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"OnlyKnownAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Events, AFailedSaveIsReportedWithAFullStopAndTheWindowStays) {

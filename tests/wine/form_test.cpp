@@ -10,7 +10,13 @@ namespace {
 
 class Form : public ui::TForm {
 public:
-    Form() : ui::TForm({.left = 0, .top = 0, .clientWidth = 242, .clientHeight = 152, .caption = "Trulvane", .font = {"Tahoma", -11}}) {}
+    Form()
+        : ui::TForm({.left = 0,
+                     .top = 0,
+                     .clientWidth = 242,
+                     .clientHeight = 152,
+                     .caption = "Trulvane",
+                     .font = {"Tahoma", -11}}) {}
     using ui::TForm::CreateButton;
     using ui::TForm::CreateCheckBox;
     using ui::TForm::CreateLabel;
@@ -29,7 +35,7 @@ SIZE iconSize(HICON icon) {
 
 struct IconCase {
     const char* name;
-    WPARAM kind;   // for WM_GETICON
+    WPARAM kind;     // for WM_GETICON
     int classIndex;  // for GetClassLongPtr
     int widthMetric, heightMetric;
 };
@@ -48,7 +54,8 @@ TEST(FormIcons, AreTheProgramsOwnLargeAndSmall) {
         const auto windowIcon = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, example.kind, 0));
         const auto classIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(window, example.classIndex));
         const auto resource = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-            ::GetSystemMetrics(example.widthMetric), ::GetSystemMetrics(example.heightMetric), LR_SHARED));
+                                                              ::GetSystemMetrics(example.widthMetric),
+                                                              ::GetSystemMetrics(example.heightMetric), LR_SHARED));
         ASSERT_NE(resource, nullptr) << "the program has no icon in its resources";
         EXPECT_EQ(windowIcon, resource) << "the window's " << example.name << " icon";
         EXPECT_EQ(classIcon, resource) << "the window class's " << example.name << " icon";

@@ -24,7 +24,8 @@ LRESULT CALLBACK readBox(int code, WPARAM wParam, LPARAM lParam) {
         const auto box = reinterpret_cast<HWND>(wParam);
         watched->shown = true;
         for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (const LONG style = ::GetWindowLongW(child, GWL_STYLE); (style & SS_TYPEMASK) == SS_ICON && (style & WS_VISIBLE))
+            if (const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+                (style & SS_TYPEMASK) == SS_ICON && (style & WS_VISIBLE))
                 watched->icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     }

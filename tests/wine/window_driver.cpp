@@ -25,8 +25,8 @@ int failures = 0;
 const char* scenario = "";
 
 std::string utf8(const std::wstring& text) {
-    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                     nullptr, 0, nullptr, nullptr)),
+    std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(
+                          CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
                       '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                           static_cast<int>(bytes.size()), nullptr, nullptr);
@@ -35,7 +35,8 @@ std::string utf8(const std::wstring& text) {
 
 std::string printable(const std::string& bytes) {
     std::string text;
-    for (const char c : bytes) text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (const char c : bytes)
+        text += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
     return text;
 }
 
@@ -117,7 +118,8 @@ public:
     std::wstring patch() const { return path_ + L"\\patch"; }
 
     void write(const std::string& bytes) const {
-        HANDLE file = ::CreateFileW(patch().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            ::CreateFileW(patch().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         DWORD written = 0;
         ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         ::CloseHandle(file);
@@ -182,8 +184,8 @@ public:
             started_ = ::CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                         folder.path().c_str(), &startup, &process_);
             if (started_) break;
-            std::printf("note [%s] starting the program failed, system error %lu (try %d)\n", scenario, ::GetLastError(),
-                        attempt);
+            std::printf("note [%s] starting the program failed, system error %lu (try %d)\n", scenario,
+                        ::GetLastError(), attempt);
             std::fflush(stdout);
             ::Sleep(1000);
         }
@@ -328,13 +330,15 @@ Window checkWindow(const Program& program, int dpi) {
     checkText(utf8(windowText(main)), "Trulvane", "the window's caption");
     const LONG style = ::GetWindowLongW(main, GWL_STYLE);
     check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), "the window lacks its caption or close box");
-    check(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)), "the window can be minimised, maximised or sized");
+    check(!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)),
+          "the window can be minimised, maximised or sized");
     // A point of the client area that no control covers, read off the screen.
     POINT background{scaled(200, dpi), scaled(45, dpi)};
     ::ClientToScreen(main, &background);
     HDC screen = ::GetDC(nullptr);
     COLORREF colour = CLR_INVALID;
-    waitFor([&] { return (colour = ::GetPixel(screen, background.x, background.y)) == ::GetSysColor(COLOR_BTNFACE); }, 3000);
+    waitFor([&] { return (colour = ::GetPixel(screen, background.x, background.y)) == ::GetSysColor(COLOR_BTNFACE); },
+            3000);
     ::ReleaseDC(nullptr, screen);
     checkEqual<unsigned long>(colour, ::GetSysColor(COLOR_BTNFACE), "the window's colour");
     RECT outer{}, client{};
@@ -379,7 +383,8 @@ Window checkWindow(const Program& program, int dpi) {
 
 std::vector<bool> ticks(const Window& window) {
     std::vector<bool> ticked;
-    for (int row = 0; row < 3; ++row) ticked.push_back(::SendMessageW(window.box(row), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    for (int row = 0; row < 3; ++row)
+        ticked.push_back(::SendMessageW(window.box(row), BM_GETCHECK, 0, 0) == BST_CHECKED);
     return ticked;
 }
 
@@ -454,7 +459,8 @@ void listPresent(const std::wstring& tool) {
 
 // A key pressed while `focus` has the focus, as the keyboard delivers it.
 void pressKey(const Program& program, HWND focus, WPARAM key, bool extended = false) {
-    check(waitFor([&] { return focusOf(program.thread()) == focus; }, 3000), "the focus is not on " + utf8(windowText(focus)));
+    check(waitFor([&] { return focusOf(program.thread()) == focus; }, 3000),
+          "the focus is not on " + utf8(windowText(focus)));
     ::PostMessageW(focus, WM_KEYDOWN, key, extended ? 1 << 24 : 0);
     ::PostMessageW(focus, WM_KEYUP, key, (extended ? 1 << 24 : 0) | 0xC0000000);
 }
@@ -581,11 +587,13 @@ void anotherProgramInFront(const std::wstring& tool) {
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
     pressKey(program, window.box(0), VK_TAB);
-    check(waitFor([&] { return focusOf(program.thread()) == window.box(1); }, 3000), "Tab did not reach the second box");
+    check(waitFor([&] { return focusOf(program.thread()) == window.box(1); }, 3000),
+          "Tab did not reach the second box");
     const OtherProgram other;
     other.bringToFront();
     ::SetForegroundWindow(window.main);
-    check(waitFor([&] { return ::GetForegroundWindow() == window.main; }, 3000), "the window did not come back to the front");
+    check(waitFor([&] { return ::GetForegroundWindow() == window.main; }, 3000),
+          "the window did not come back to the front");
     check(waitFor([&] { return focusOf(program.thread()) == window.box(1); }, 3000),
           "the focus did not come back to the second box with the window");
 

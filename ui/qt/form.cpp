@@ -12,8 +12,8 @@ namespace ui {
 namespace {
 
 // A title, a system menu and a close box; no minimise or maximise box; no resize border.
-constexpr Qt::WindowFlags FixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags FixedWindowFlags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A push button that Enter presses while it has the focus, as Windows' dialog manager does with
 // any focused push button. Qt's own presses only a default button that way, and OK is none.

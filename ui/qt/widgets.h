@@ -17,7 +17,9 @@ class QCloseEvent;
 
 namespace ui {
 
-inline QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // A modal box captioned with the application's title, with one OK button; a parentless dialog is
 // centred on the screen by Qt.

@@ -25,7 +25,8 @@ std::vector<std::string> unicodeArguments() {
 std::string helpText(const CommandLineSyntax& syntax) {
     std::vector<std::pair<std::string, std::string_view>> options{{"-h, --help", command_line::HelpDescription},
                                                                   {"-v, --version", command_line::VersionDescription}};
-    for (const CommandLineOption& option : syntax.options) options.emplace_back("--" + std::string(option.name), option.description);
+    for (const CommandLineOption& option : syntax.options)
+        options.emplace_back("--" + std::string(option.name), option.description);
     std::size_t width = syntax.argument.size();
     for (const auto& [names, description] : options) width = std::max(width, names.size());
     const auto row = [width](std::string_view names, std::string_view description) {

@@ -15,11 +15,10 @@ std::unique_ptr<TControl::Impl> createControl(TForm::Impl& form, const wchar_t* 
     const Bounds& bounds = properties.bounds;
     const auto scale = [&form](int pixels) { return win32::scaled(pixels, form.dpi); };
     auto control = std::make_unique<TControl::Impl>();
-    control->handle = ::CreateWindowExW(0, windowClass, win32::widen(properties.caption).c_str(),
-                                        WS_CHILD | WS_VISIBLE | style, scale(bounds.left), scale(bounds.top),
-                                        scale(bounds.width), scale(bounds.height), form.handle,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.nextControlId++)),
-                                        ::GetModuleHandleW(nullptr), nullptr);
+    control->handle = ::CreateWindowExW(
+        0, windowClass, win32::widen(properties.caption).c_str(), WS_CHILD | WS_VISIBLE | style, scale(bounds.left),
+        scale(bounds.top), scale(bounds.width), scale(bounds.height), form.handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.nextControlId++)), ::GetModuleHandleW(nullptr), nullptr);
     if (!control->handle) throw std::runtime_error("Cannot create the window's controls");
     if (form.font) ::SendMessageW(control->handle, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), FALSE);
     return control;
@@ -29,7 +28,8 @@ std::unique_ptr<TControl::Impl> createControl(TForm::Impl& form, const wchar_t* 
 template <class Control>
 Control* adopt(std::vector<std::unique_ptr<TControl>>& controls, std::unique_ptr<Control> control) {
     Control* created = control.get();
-    ::SetWindowLongPtrW(created->impl().handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<TObject*>(created)));
+    ::SetWindowLongPtrW(created->impl().handle, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(static_cast<TObject*>(created)));
     controls.push_back(std::move(control));
     return created;
 }
@@ -53,7 +53,8 @@ void fitToText(HWND label, HFONT font) {
     // Never past the window's edge, which would cut it anyway.
     const LONG width = std::min(extent.cx, window.right - bounds.left);
     if (measured && width > bounds.right - bounds.left)
-        ::SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -61,9 +62,7 @@ void fitToText(HWND label, HFONT font) {
 TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TControl::~TControl() = default;
 
-bool TCheckBox::Checked() const {
-    return ::SendMessageW(impl().handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool TCheckBox::Checked() const { return ::SendMessageW(impl().handle, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void TCheckBox::SetChecked(bool checked) {
     ::SendMessageW(impl().handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -118,7 +118,8 @@ std::optional<std::string> chooseInFolderBrowser(std::string_view caption) {
 std::optional<std::string> SelectDirectory(std::string_view caption) {
     const ComApartment apartment;
     IFileOpenDialog* created = nullptr;
-    const HRESULT creation = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created));
+    const HRESULT creation =
+        ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created));
     if (creation == REGDB_E_CLASSNOTREG) return chooseInFolderBrowser(caption);
     check(creation);
     const ComPointer<IFileOpenDialog> dialog(created);

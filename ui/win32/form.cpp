@@ -23,7 +23,8 @@ HWND focusedPushButton(HWND window) {
 // The program's icon from its resources at one of the system's icon sizes; shared, never freed.
 HICON programIcon(int widthMetric, int heightMetric) {
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
+                                           ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric),
+                                           LR_SHARED));
 }
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -40,7 +41,8 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         HWND control = reinterpret_cast<HWND>(lParam);
         if (!control && LOWORD(wParam) == IDOK) control = focusedPushButton(window);
         if (control && HIWORD(wParam) == BN_CLICKED) {
-            auto* button = dynamic_cast<TButton*>(reinterpret_cast<TObject*>(::GetWindowLongPtrW(control, GWLP_USERDATA)));
+            auto* button =
+                dynamic_cast<TButton*>(reinterpret_cast<TObject*>(::GetWindowLongPtrW(control, GWLP_USERDATA)));
             if (button) Application.Dispatch(button->OnClick, button);
         }
         return 0;
@@ -105,7 +107,8 @@ TForm::TForm(const FormProperties& properties) : impl_(std::make_unique<Impl>())
     if (!form.handle) throw std::runtime_error("Cannot create the window");
     // The taskbar and Alt+Tab ask the window for its icons before its class.
     ::SendMessageW(form.handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(SM_CXICON, SM_CYICON)));
-    ::SendMessageW(form.handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(SM_CXSMICON, SM_CYSMICON)));
+    ::SendMessageW(form.handle, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(programIcon(SM_CXSMICON, SM_CYSMICON)));
 
     form.font = ::CreateFontW(scale(properties.font.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,

@@ -22,7 +22,7 @@ struct TForm::Impl {
     HWND handle = nullptr;
     HFONT font = nullptr;
     int dpi = 96;
-    int nextControlId = 100;  // clear of IDOK and IDCANCEL, which dialog keys send
+    int nextControlId = 100;   // clear of IDOK and IDCANCEL, which dialog keys send
     HWND lastFocus = nullptr;  // the control to give the focus back to when the window is active again
     ~Impl();
 };

@@ -34,8 +34,9 @@ struct CommandLineCase {
     friend void PrintTo(const CommandLineCase& example, std::ostream* stream) { *stream << example.name; }
 };
 
-const std::string Usage = "Usage: trulvane [OPTION]... [GAME_FOLDER]\n"
-                          "Switches FlatOut 2 mods on and off in the game's list file \"patch\".\n";
+const std::string Usage =
+    "Usage: trulvane [OPTION]... [GAME_FOLDER]\n"
+    "Switches FlatOut 2 mods on and off in the game's list file \"patch\".\n";
 
 }  // namespace
 
@@ -63,8 +64,8 @@ protected:
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                        readBytes(out), readBytes(err)};
+        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readBytes(out),
+                        readBytes(err)};
         fs::remove(out);
         fs::remove(err);
         return outcome;
@@ -88,21 +89,26 @@ TEST_P(CommandLine, AnswersOrRefusesWithoutAWindowAndLeavesTheFolderAlone) {
     EXPECT_THAT(folderContents(), ::testing::ElementsAre("a file"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, CommandLine, ::testing::Values(
-    CommandLineCase{"Help", {"--help"}, 0, Usage, ""},
-    CommandLineCase{"ShortHelpWithAFolder", {"-h", "somewhere"}, 0, Usage, ""},
-    CommandLineCase{"Version", {"--version"}, 0, "trulvane " TRULVANE_VERSION "\n", ""},
-    CommandLineCase{"ShortVersion", {"-v"}, 0, "trulvane " TRULVANE_VERSION "\n", ""},
-    CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "Unknown option 'bogus'.\n" + TryHelp},
-    CommandLineCase{"UnknownOptions", {"-x", "--bogus"}, 2, "", "Unknown options: x, bogus.\n" + TryHelp},
-    CommandLineCase{"OptionWithAValue", {"--choose-folder=x"}, 2, "",
-                    "Unexpected value after '--choose-folder'.\n" + TryHelp},
-    CommandLineCase{"TwoFolders", {"one", "two"}, 2, "", "Only one GAME_FOLDER can be given, not 2.\n" + TryHelp},
-    CommandLineCase{"MissingFolder", {"no such folder"}, 2, "",
-                    "Cannot open folder \"no such folder\": No such file or directory\n"},
-    CommandLineCase{"FileForAFolder", {"a file"}, 2, "", "Cannot open folder \"a file\": Not a directory\n"},
-    CommandLineCase{"DashAfterTheEndOfOptions", {"--", "-v"}, 2, "",
-                    "Cannot open folder \"-v\": No such file or directory\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, Usage, ""},
+        CommandLineCase{"ShortHelpWithAFolder", {"-h", "somewhere"}, 0, Usage, ""},
+        CommandLineCase{"Version", {"--version"}, 0, "trulvane " TRULVANE_VERSION "\n", ""},
+        CommandLineCase{"ShortVersion", {"-v"}, 0, "trulvane " TRULVANE_VERSION "\n", ""},
+        CommandLineCase{"UnknownOption", {"--bogus"}, 2, "", "Unknown option 'bogus'.\n" + TryHelp},
+        CommandLineCase{"UnknownOptions", {"-x", "--bogus"}, 2, "", "Unknown options: x, bogus.\n" + TryHelp},
+        CommandLineCase{
+            "OptionWithAValue", {"--choose-folder=x"}, 2, "", "Unexpected value after '--choose-folder'.\n" + TryHelp},
+        CommandLineCase{"TwoFolders", {"one", "two"}, 2, "", "Only one GAME_FOLDER can be given, not 2.\n" + TryHelp},
+        CommandLineCase{"MissingFolder",
+                        {"no such folder"},
+                        2,
+                        "",
+                        "Cannot open folder \"no such folder\": No such file or directory\n"},
+        CommandLineCase{"FileForAFolder", {"a file"}, 2, "", "Cannot open folder \"a file\": Not a directory\n"},
+        CommandLineCase{
+            "DashAfterTheEndOfOptions", {"--", "-v"}, 2, "", "Cannot open folder \"-v\": No such file or directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramRun, FolderThatCannotBeEnteredIsRefused) {

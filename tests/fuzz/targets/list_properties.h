@@ -16,7 +16,9 @@ inline void require(bool holds, const char* property) {
     std::abort();
 }
 
-inline bool isCleanEntry(std::string_view entry) { return entry.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+inline bool isCleanEntry(std::string_view entry) {
+    return entry.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 inline void requireCleanEntries(const modactivation::EntryList& entries) {
     for (const auto& entry : entries) require(isCleanEntry(entry), "every entry is free of CR, LF and NUL");
@@ -31,10 +33,8 @@ inline std::string normalizedText(std::string_view bytes) {
     text.reserve(bytes.size() * 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        if (bytes[i] == '\r' || bytes[i] == '\n')
-            text += "\r\n";
-        else
-            text += bytes[i];
+        if (bytes[i] == '\r' || bytes[i] == '\n') text += "\r\n";
+        else text += bytes[i];
     }
     if (text.ends_with("\r\n")) text.resize(text.size() - 2);
     return text;

@@ -67,10 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EntryList expectedBase;
     ModTicks expectedTicks{};
     for (const auto& entry : splitEntries(listExists ? contents : "")) {
-        if (const auto row = knownModRow(entry))
-            expectedTicks[*row] = true;
-        else
-            expectedBase.push_back(entry);
+        if (const auto row = knownModRow(entry)) expectedTicks[*row] = true;
+        else expectedBase.push_back(entry);
     }
     fuzz::require(base == expectedBase, "every entry that is not a known archive stays, in its order");
     fuzz::require(loaded.ticks == expectedTicks, "a box is ticked exactly when the list names its archive");
