@@ -6,6 +6,9 @@ test_tree=build/test
 # compiler, pefile, xmllint, ...), comes from the source package itself; the test tree needs more.
 core_packages=(make g++ libbenchmark-dev)
 
+# The C++ sources' format, checked with every run (scripts/format).
+format_packages=(clang-format)
+
 # The fuzz targets: clang with libFuzzer and the sanitizers, both the release's default version
 # (the unversioned names follow it: 14 on Debian 12, 19 on Debian 13).
 fuzz_packages=(clang libclang-rt-dev)
@@ -41,7 +44,7 @@ reproducible_packages=(reprotest diffoscope-minimal)
 # Installs what the test tree needs and is missing.
 install_test_tree_packages() {
   bash scripts/install-packages --build-depends
-  bash scripts/install-packages "${core_packages[@]}" "${fuzz_packages[@]}" "${window_packages[@]}" "${windows_packages[@]}" \
+  bash scripts/install-packages "${core_packages[@]}" "${format_packages[@]}" "${fuzz_packages[@]}" "${window_packages[@]}" "${windows_packages[@]}" \
     "${package_packages[@]}" "${power_cut_packages[@]}" "${reproducible_packages[@]}"
 }
 
