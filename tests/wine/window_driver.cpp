@@ -751,9 +751,10 @@ HWND folderBrowserOf(const Program& program) {
     return browser;
 }
 
-// The browser reads the folder to select from the program's memory, so the driver puts its path there.
-// Selected through the browser, not by clicking in its tree: on a slow machine Wine's tree shows the
-// desktop again after the program selected its folder, though that folder stays the one chosen.
+// Another folder selected in the folder browser, by the message the program selects its own with.
+// The browser reads the path from the program's memory, so the driver puts it there. Not clicked in
+// the tree: on a slow machine Wine's tree shows the desktop again after the program selected its
+// folder, though that folder stays the one chosen.
 void selectFolder(HWND browser, const std::wstring& path) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(browser, &processId);
