@@ -6,8 +6,9 @@ test_tree=build/test
 # compiler, pefile, xmllint, ...), comes from the source package itself; the test tree needs more.
 core_packages=(make g++ libbenchmark-dev)
 
-# The C++ sources' format, checked with every run (scripts/format).
-format_packages=(clang-format)
+# The C++ sources' format, checked with every run by one clang-format on both releases
+# (scripts/format).
+format_packages=(clang-format-19)
 
 # The fuzz targets: clang with libFuzzer and the sanitizers, both the release's default version
 # (the unversioned names follow it: 14 on Debian 12, 19 on Debian 13).
