@@ -9,7 +9,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
