@@ -33,9 +33,9 @@ StartUpResult loadStartUpList(EntryList& baseEntries, bool& found, bool& read) {
 
 std::string_view saveTickedMods(EntryList& baseEntries, bool found, bool read, const ModTicks& ticks) {
     if (found && !read)
-        throw std::runtime_error(std::string("The list \"") + PatchFileName +
-                                 "\" could not be read at start-up, so it is left as it is. "
-                                 "Make it readable and start the tool again");
+        throw std::runtime_error(
+            std::string("The list \"") + PatchFileName +
+            "\" could not be read at start-up, so it is left as it is. Make it readable and start the tool again");
     if (!found) baseEntries = {DefaultFirstEntry};
 
     // The archives go behind the base only for the write; the base is the same afterwards.

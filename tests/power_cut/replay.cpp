@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
         } else if (command == "in-place" && argc == 6) {
             writeWriteLog(argv[5], inPlaceLog(argv[2], argv[3], argv[4]));
         } else {
-            std::fprintf(stderr,
-                         "usage: power_cut_replay summary|states LOG, apply LOG IMAGE DURABLE [PENDING...],"
-                         " in-place IMAGE OLD NEW LOG\n");
+            std::fprintf(
+                stderr,
+                "usage: power_cut_replay summary|states LOG, apply LOG IMAGE DURABLE [PENDING...], in-place IMAGE OLD NEW LOG\n");
             return 2;
         }
     } catch (const std::exception& error) {
