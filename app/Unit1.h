@@ -2,7 +2,10 @@
 #pragma once
 
 #include "forms.h"
+#include "known_mods.h"
 #include "patch_list.h"
+
+#include <array>
 
 class TForm1 : public ui::TForm {
 public:
@@ -13,6 +16,9 @@ public:
     ui::TCheckBox* CheckBox2 = nullptr;
     ui::TCheckBox* CheckBox3 = nullptr;
     ui::TButton* Button3 = nullptr;
+
+    // The check box of each row of KnownMods, in its order.
+    std::array<ui::TCheckBox*, modactivation::KnownMods.size()> CheckBoxes() const;
 
     void Button3Click(ui::TObject* Sender);
     void FormCreate(ui::TObject* Sender);

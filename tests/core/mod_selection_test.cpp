@@ -40,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NoDefaultAdded", "a.bfs\nb.bfs\n", None, Realistic,
                  "a.bfs\r\nb.bfs\r\nRealistic_dynamic_objects.bfs"},
         SaveCase{"ArchivesMoveBehindInTableOrder",
-                 "BOOMmod.bfs\r\nx.bfs\r\nmultiplayeroptions.bfs\r\n\r\nRealistic_dynamic_objects.bfs\r\ny.bfs", All,
-                 All, "x.bfs\r\n\r\ny.bfs\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
+                 "BOOMmod.bfs\r\nx.bfs\r\nmultiplayeroptions.bfs\r\n\r\nRealistic_dynamic_objects.bfs\r\ny.bfs",
+                 AllTicked, AllTicked,
+                 "x.bfs\r\n\r\ny.bfs\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
         SaveCase{"DuplicateWrittenOnce", "multiplayeroptions.bfs\r\na.bfs\r\nmultiplayeroptions.bfs", Multiplayer,
                  Multiplayer, "a.bfs\r\nmultiplayeroptions.bfs"},
         SaveCase{"OtherCaseAndBlanksAreOtherEntries",
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "BOOMMOD.BFS\r\n BOOMmod.bfs\r\nBOOMmod.bfs \r\nmods\\BOOMmod.bfs\r\nBOOMmod.bfs"},
         SaveCase{"OnlyKnownArchivesAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", ModTicks{true, false, true},
                  None, ""},
+        SaveCase{"EveryArchiveListed", listOfEveryArchive(), AllTicked, AllTicked, listOfEveryArchive()},
         SaveCase{"EmptyList", "", None, Realistic, "Realistic_dynamic_objects.bfs"},
         SaveCase{"OnlyAnEmptyEntry", "\r\n", None, Boom, "\r\nBOOMmod.bfs"},
         SaveCase{"NulEndsTheList", std::string("a.bfs\r\nBOOMmod.bfs\0multiplayeroptions.bfs", 41), Boom, Boom,
@@ -77,7 +79,7 @@ TEST_F(Selection, FailedSaveKeepsTheBaseForTheNextPress) {
     writeBytes("patch", "a.bfs\r\nBOOMmod.bfs");
     load();
     fs::permissions("patch", fs::perms(0444));
-    EXPECT_THROW(save(All), std::runtime_error);
+    EXPECT_THROW(save(AllTicked), std::runtime_error);
     EXPECT_THAT(lines_, ::testing::ElementsAre("a.bfs"));
     EXPECT_EQ(readBytes("patch"), "a.bfs\r\nBOOMmod.bfs");
     fs::permissions("patch", fs::perms(0644));

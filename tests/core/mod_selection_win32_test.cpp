@@ -21,7 +21,7 @@ TEST_F(Selection, ReadOnlyListFailsTheSaveAndKeepsTheBase) {
     writeBytes("patch", "a.bfs\r\nBOOMmod.bfs");
     load();
     ASSERT_TRUE(::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(save(All), std::runtime_error);
+    EXPECT_THROW(save(AllTicked), std::runtime_error);
     EXPECT_THAT(lines_, ::testing::ElementsAre("a.bfs"));
     EXPECT_EQ(readBytes("patch"), "a.bfs\r\nBOOMmod.bfs");
     ::SetFileAttributesW(L"patch", FILE_ATTRIBUTE_NORMAL);

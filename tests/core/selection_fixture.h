@@ -1,6 +1,7 @@
 // What the window holds between its events, in a temporary folder, driven as the window drives it.
 #pragma once
 
+#include "every_mod.h"
 #include "file_system.h"
 #include "mod_selection.h"
 #include "temp_folder.h"
@@ -16,7 +17,6 @@ using modactivation::ModTicks;
 namespace {
 
 constexpr ModTicks None{false, false, false};
-constexpr ModTicks All{true, true, true};
 constexpr ModTicks Multiplayer{true, false, false};
 constexpr ModTicks Realistic{false, true, false};
 constexpr ModTicks Boom{false, false, true};

@@ -50,14 +50,15 @@ from_windows=(
   "Directory name invalid"
 )
 
-# The literals of the program's code, one a line, comments and #include lines left out. A \n
+# The literals of the program's code, one a line, comments, #include lines and the compile-time
+# checks (static_assert, never shown) left out. A \n
 # in a literal splits it: the message box shows two lines. With "windows", only the code that
 # the Windows program is built from.
 literals() {
   local linux_only='^$'
   [ "${1-}" = windows ] && linux_only='_posix\.cpp$|^ui/qt/'
   find modactivation ui app -name '*.cpp' -o -name '*.h' | grep -Ev "$linux_only" | sort | xargs cat |
-    grep -Ev '^\s*(//|#include)' | sed -E 's#(^|\s)//\s.*$##' |
+    grep -Ev '^\s*(//|#include|static_assert)' | sed -E 's#(^|\s)//\s.*$##' |
     grep -Eo '"([^"\\]|\\.)*"' | sed -E 's/^"//; s/"$//; s/\\n/\n/g; s/\\"/"/g; s/\\\\/\\/g'
 }
 

@@ -1,6 +1,7 @@
 // The real TForm1's two events on the offscreen display: start-up with the list absent, present
 // and unreadable, ticking and OK, the messages and the standard error report.
 #include "Unit1.h"
+#include "every_mod.h"
 #include "modal_boxes.h"
 #include "temp_folder.h"
 #include "unprivileged.h"
@@ -10,24 +11,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <gmock/gmock.h>
 
+using modactivation::ModTicks;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-namespace {
-
-struct Ticks {
-    bool multiplayer = false, realistic = false, boom = false;
-    bool operator==(const Ticks&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const Ticks& ticks) {
-        return out << '{' << ticks.multiplayer << ticks.realistic << ticks.boom << '}';
-    }
-};
-
-}  // namespace
 
 class Form1Events : public InTempFolder {
 protected:
@@ -39,15 +30,17 @@ protected:
     void start() { ui::Application.CreateForm(form_); }
 
     QCheckBox& box(ui::TCheckBox* control) { return static_cast<QCheckBox&>(*control->impl().widget); }
-    Ticks ticks() {
-        return {box(form_->CheckBox1).isChecked(), box(form_->CheckBox2).isChecked(),
-                box(form_->CheckBox3).isChecked()};
+    ModTicks ticks() {
+        ModTicks ticks{};
+        std::ranges::transform(form_->CheckBoxes(), ticks.begin(),
+                               [&](auto* control) { return box(control).isChecked(); });
+        return ticks;
     }
     // As the user does it: a click toggles the box.
-    void setTicks(const Ticks& wanted) {
-        if (box(form_->CheckBox1).isChecked() != wanted.multiplayer) box(form_->CheckBox1).click();
-        if (box(form_->CheckBox2).isChecked() != wanted.realistic) box(form_->CheckBox2).click();
-        if (box(form_->CheckBox3).isChecked() != wanted.boom) box(form_->CheckBox3).click();
+    void setTicks(const ModTicks& wanted) {
+        const auto boxes = form_->CheckBoxes();
+        for (std::size_t row = 0; row < boxes.size(); ++row)
+            if (box(boxes[row]).isChecked() != wanted[row]) box(boxes[row]).click();
     }
     void pressOk() { static_cast<QPushButton&>(*form_->Button3->impl().widget).click(); }
 
@@ -64,14 +57,14 @@ TEST_F(Form1Events, WithTheListAbsentSaysSoBeforeTheWindowShowsAndTicksNothing) 
     EXPECT_EQ(message.icon, QMessageBox::NoIcon);
     EXPECT_THAT(message.buttons, ElementsAre("OK"));
     EXPECT_FALSE(message.formVisible);
-    EXPECT_EQ(ticks(), Ticks{});
+    EXPECT_EQ(ticks(), ModTicks{});
     EXPECT_FALSE(std::filesystem::exists("patch"));
 }
 
 struct StartCase {
     const char* name;
     std::string list;
-    Ticks ticked;
+    ModTicks ticked;
     friend void PrintTo(const StartCase& example, std::ostream* out) { *out << example.name; }
 };
 
@@ -92,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"AllInOtherOrder",
                                 "BOOMmod.bfs\nRealistic_dynamic_objects.bfs\rmultiplayeroptions.bfs",
                                 {true, true, true}},
+                      StartCase{"EveryModListed", listOfEveryArchive(), AllTicked},
                       StartCase{"OtherLetterCase", "BOOMMOD.BFS\r\n Realistic_dynamic_objects.bfs", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,7 +104,7 @@ TEST_F(Form1Events, WithAnUnreadableListReportsTheErrorShowsTheWindowAndNeverOve
     EXPECT_THAT(report.buttons, ElementsAre("OK"));
     EXPECT_THAT(report.text, ::testing::HasSubstr("patch"));
     EXPECT_EQ(report.text.back(), '.');
-    EXPECT_EQ(ticks(), Ticks{});
+    EXPECT_EQ(ticks(), ModTicks{});
 
     form_->Show();
     EXPECT_TRUE(form_->impl().window.isVisible());
@@ -126,7 +120,7 @@ TEST_F(Form1Events, WithAnUnreadableListReportsTheErrorShowsTheWindowAndNeverOve
 struct SaveCase {
     const char* name;
     std::optional<std::string> before;  // no value: no list at start-up
-    Ticks ticks;
+    ModTicks ticks;
     std::string after;
     friend void PrintTo(const SaveCase& example, std::ostream* out) { *out << example.name; }
 };
@@ -169,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "BOOMmod.bfs\r\na.bfs\r\n\r\nmultiplayeroptions.bfs",
                  {true, true, true},
                  "a.bfs\r\n\r\nmultiplayeroptions.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs"},
+        SaveCase{"EveryModListedKept", listOfEveryArchive(), AllTicked, listOfEveryArchive()},
         SaveCase{"OnlyKnownAllUnticked", "BOOMmod.bfs\r\nmultiplayeroptions.bfs", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -201,7 +196,7 @@ TEST_F(Form1Events, ClosingTheWindowSavesNothing) {
     ModalBoxes boxes;
     start();
     form_->Show();
-    setTicks({true, true, true});
+    setTicks(AllTicked);
     form_->Close();
     EXPECT_FALSE(form_->impl().window.isVisible());
     EXPECT_THAT(boxes.seen(), IsEmpty());
