@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when the docs name a family of tests that has no test: every `scripts/check` command in
-# the README and docs/, and the first column of docs/testing.md's tables of families and tests.
-# Prints each family named and how many tests it has.
+# the README and docs/, the first column of docs/testing.md's tables of families and tests, and
+# every `ctest -R` pattern there (one anchored at both ends runs one test). Prints each family and pattern named and how many tests it has.
 # Usage: families_documented.sh SOURCE_FOLDER BUILD_FOLDER   (BUILD_FOLDER: the test tree)
 set -euo pipefail
 source=$(realpath "$1") build=$(realpath "$2")
@@ -23,5 +23,15 @@ for family in $(named | sed 's/\.$//' | grep -v -e '^$' -e '^<' | sort -u); do
     count=$((count + 1))
     [ "$tests" -gt 0 ] || { echo "FAIL: the docs name the family $family, which has no test" >&2; missing=$((missing + 1)); }
 done
+while IFS= read -r pattern; do
+    tests=$(grep -cE -- "$pattern" <<<"$names" || true)
+    echo "ctest -R '$pattern': $tests"
+    [ "$tests" -gt 0 ] || { echo "FAIL: the docs' ctest -R '$pattern' runs no test" >&2; missing=$((missing + 1)); }
+    # A pattern anchored at both ends is given for one test.
+    if [[ "$pattern" == ^*$ ]] && [ "$tests" -ne 1 ]; then
+        echo "FAIL: the docs' ctest -R '$pattern' runs $tests tests, not one" >&2
+        missing=$((missing + 1))
+    fi
+done < <(grep -ho "ctest -R '[^']*'" "$source/README.md" "$source"/docs/*.md | sed -E "s/^ctest -R '//; s/'$//" | sort -u)
 [ "$count" -gt 0 ] || { echo "FAIL: the docs name no family" >&2; exit 1; }
 [ "$missing" -eq 0 ]
