@@ -1,7 +1,8 @@
 // The program's command line: its syntax as data, read with each platform's own conventions
 // (GNU-style options, "--" ending them; -h/--help and -v/--version always there), and the
 // answers and refusals shown where a player sees them. ui/qt and ui/win32 read and show it;
-// ui/command_line.cpp holds the texts that are the same on both.
+// ui/command_line.cpp holds the texts that are the same on both, ui/gnu_command_line.cpp the
+// reading that Windows, which has no reader of its own, uses.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +60,15 @@ std::string usageLine(const CommandLineSyntax& syntax);
 std::string versionText(const CommandLineSyntax& syntax);
 // The refusal of more than one positional argument.
 std::string tooManyArguments(const CommandLineSyntax& syntax, std::size_t count);
+
+// The arguments after the program's name, as UTF-8, read after GNU conventions: long options,
+// short ones run together (-hv), "--" ending the options, "-" an argument. Windows reads its
+// command line with it; it needs nothing of the system.
+CommandLine readArguments(const std::vector<std::string>& arguments, const CommandLineSyntax& syntax);
+
+// --help's answer where no library lays it out: the usage line, the description, and the
+// options and the argument in two aligned columns.
+std::string helpText(const CommandLineSyntax& syntax);
 
 }  // namespace command_line
 }  // namespace ui
