@@ -1,6 +1,7 @@
 // The patch list's system calls on Windows (and under Wine), through the Unicode file API.
 #include "file_system.h"
 #include "fault_hooks.h"
+#include "utf16.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,20 +19,8 @@ namespace {
 
 constexpr const char* SaveFailed = "Cannot save file";
 
-std::wstring widen(const char* text) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(length > 0 ? static_cast<std::size_t>(length) : 1u, L'\0');
-    if (length > 0) ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.pop_back();  // the terminator the conversion counted
-    return wide;
-}
-
-std::string narrow(const wchar_t* text, int length) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
-    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
+using unicode::narrow;
+using unicode::widen;
 
 // The system's own text for `error`, without the line break and full stop it ends with: the
 // error report adds its own full stop.
@@ -40,7 +29,7 @@ std::string systemMessage(DWORD error) {
     const DWORD length =
         ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length > 0 ? narrow(buffer, static_cast<int>(length)) : std::string();
+    std::string text = length > 0 ? narrow({buffer, length}) : std::string();
     if (buffer) ::LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();

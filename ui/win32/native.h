@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms.h"
+#include "utf16.h"
 
 #include <string>
 #include <string_view>
@@ -29,8 +30,8 @@ struct TForm::Impl {
 
 namespace win32 {
 
-std::wstring widen(std::string_view text);
-std::string narrow(std::wstring_view text);
+using unicode::narrow;
+using unicode::widen;
 
 // The screen's pixels per inch, read once: the window is scaled at creation only.
 int screenDpi();
