@@ -1,7 +1,6 @@
 // The few operating-system calls the patch list needs; one implementation per platform.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,18 +21,5 @@ std::string readWholeFile(const char* name);
 // a new file is written beside it, flushed to disk and moved over it. A read-only file or a
 // directory under that name refuses. Throws std::runtime_error naming the file and the reason.
 void replaceFile(const char* name, std::string_view bytes);
-
-// The steps of a load and of a save that can fail, in order. Tests make one of them fail to prove
-// that the old list survives whatever goes wrong.
-enum class LoadStep { Open, Size, Read };
-enum class SaveStep { Create, Write, Flush, Close, Rename };
-
-// Asked before each step (each read or write, where a step repeats): returns a system error code
-// for the step to fail with, as if the system had given it, or 0 to let it run. Unset (the
-// default), no step is made to fail.
-using LoadFaultHook = std::function<int(LoadStep)>;
-using SaveFaultHook = std::function<int(SaveStep)>;
-void setLoadFaultHook(LoadFaultHook hook);
-void setSaveFaultHook(SaveFaultHook hook);
 
 }  // namespace modactivation::file_system

@@ -1,6 +1,6 @@
 // The list file on a real file system: presence, reading, the atomic save and its failures.
 #include "file_size_limit.h"
-#include "file_system.h"
+#include "fault_hooks.h"
 #include "patch_list.h"
 #include "refused_save.h"
 #include "temp_folder.h"

@@ -1,7 +1,7 @@
 // The list file on a Windows file system: presence, reading with sharing, the atomic save and
 // its failures (read-only attribute, a folder, another program's handle, each failing step, the
 // reasons the last step may give, temporary names already taken).
-#include "file_system.h"
+#include "fault_hooks.h"
 #include "patch_list.h"
 #include "refused_save.h"
 #include "temp_folder.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "every_mod.h"
-#include "file_system.h"
+#include "fault_hooks.h"
 #include "mod_selection.h"
 #include "temp_folder.h"
 

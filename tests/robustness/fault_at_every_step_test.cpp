@@ -1,6 +1,6 @@
 // A save made to fail at each of its steps in turn, and at every byte of the new file: the old
 // list must survive each time, byte for byte, with an error and nothing left behind.
-#include "file_system.h"
+#include "fault_hooks.h"
 #include "patch_list.h"
 #include "temp_folder.h"
 
