@@ -4,6 +4,8 @@
 # every `ctest -R` pattern there (one anchored at both ends runs one test). Prints each family and pattern named and how many tests it has.
 # Usage: families_documented.sh SOURCE_FOLDER BUILD_FOLDER   (BUILD_FOLDER: the test tree)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 source=$(realpath "$1") build=$(realpath "$2")
 
 names=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')

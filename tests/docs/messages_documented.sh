@@ -4,6 +4,8 @@
 # ReadMe.txt; prints each one missing.
 # Usage: messages_documented.sh [SOURCE_FOLDER]
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 0 1
 # The character classes below must know Cyrillic letters, whatever the caller's locale.
 export LC_ALL=C.UTF-8
 cd "${1:-$(dirname "$0")/../..}"

@@ -3,6 +3,8 @@
 # the sanitizers, then runs each for the given seconds (default an hour) from the seed corpus.
 # Usage: bash tests/fuzz/long_run.sh [seconds per target]
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 0 1
 cd "$(dirname "$0")/../.."
 seconds=${1:-3600}
 bash scripts/install-packages cmake make clang libclang-rt-dev

@@ -6,8 +6,10 @@
 # any other file is built natively and tested with core_tests, fault_tests and robustness_tests.
 # Usage: tests/mutation/run.sh modactivation/<file>   (after scripts/test has installed the tools)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1 1
 cd "$(dirname "$0")/../.."
-file=${1:?usage: tests/mutation/run.sh modactivation/<file>}
+file=$1
 [ -f "$file" ] || { echo "no file $file"; exit 2; }
 
 # A copy of the working tree (its tracked files), so that the sources themselves are never changed.

@@ -7,10 +7,10 @@
 # the package's Depends.
 # Usage: autopkgtest.sh RELEASE DIST   (DIST: dist/, made by scripts/release)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 release=$1 dist=$(realpath "$2")
 checkout=$(realpath "$(dirname "$0")/../..")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The testbed is a user namespace mapped onto the caller's subordinate ids, as sbuild's.
 if ! unshare --map-auto --map-root-user true 2>/dev/null; then

@@ -8,11 +8,11 @@
 # export, and scripts/run's advice for a machine without a display must start the program.
 # Usage: build_on_debian.sh RELEASE DIST   (DIST: this machine's dist/, made by scripts/release)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 release=$1 dist=$(realpath "$2")
 here=$(realpath "$(dirname "$0")")
 source=$(realpath "$here/../..")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$here/debian_system.sh"
 enter_own_namespace "$0" "$@"

@@ -4,10 +4,10 @@
 # system can meet without build tools. (Installed, the validators read them: debian/tests.)
 # Usage: check_contents.sh PACKAGE VERSION
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 package=$(realpath "$1") version=$2
 source=$(realpath "$(dirname "$0")/../..")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -4,6 +4,8 @@
 # leaves out itself.
 # Usage: check_source.sh DIST   (DIST: dist/, made by scripts/release from this checkout)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1 1
 dist=$(realpath "$1")
 source=$(realpath "$(dirname "$0")/../..")
 

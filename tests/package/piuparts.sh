@@ -12,10 +12,10 @@
 # Needs root (skipped without) and the network.
 # Usage: piuparts.sh DIST WINDOW_E2E CLOSE_WINDOW FROM [TO]   (DIST: dist/, made by scripts/release)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 4 5
 dist=$(realpath "$1") window_e2e=$(realpath "$2") close_window=$(realpath "$3") from=$4 to=${5:-}
 here=$(realpath "$(dirname "$0")")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$here/debian_system.sh"
 enter_own_namespace "$0" "$@"

@@ -4,10 +4,10 @@
 # Only the configure step runs, in a copy of what git tracks, with the entry added on top.
 # Usage: version_suffix.sh PROJECT_VERSION
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1 1
 project_version=$1
 source=$(realpath "$(dirname "$0")/../..")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

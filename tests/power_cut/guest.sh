@@ -4,6 +4,8 @@
 # with busybox, the file systems' modules and the savers.
 # Usage: guest.sh FOLDER SAVER...
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: the power-cut tests mount disk images, which needs root"
     exit 77

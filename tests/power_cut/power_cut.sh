@@ -11,6 +11,8 @@
 #   FS: ext4, xfs or btrfs; GUEST_FOLDER: what guest.sh made; SAVES: the host's power_cut_saves;
 #   REPLAY: power_cut_replay
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 5 5
 scenario=$1 fs=$2 guest=$3 saves=$4 replay=$5
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -18,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 
-fail() { echo "FAIL: $fs: $*" >&2; exit 1; }
+fail_heading="FAIL: $fs"
 
 work=$(mktemp -d "${TMPDIR:-/dev/shm}/power-cut.XXXXXX")
 cleanup() {

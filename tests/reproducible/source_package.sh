@@ -10,11 +10,11 @@
 # those versions from the snapshot archive, which this machine cannot reach.)
 # Usage: source_package.sh DIST   (DIST: dist/, made by scripts/release)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1 1
 dist=$(realpath "$1")
 here=$(realpath "$(dirname "$0")")
 checkout=$(realpath "$here/../..")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Root for the chroot, its mounts and device nodes; a namespace of its own so that they go with it.
 . "$checkout/tests/package/debian_system.sh"

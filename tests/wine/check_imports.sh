@@ -2,6 +2,8 @@
 # Fails when a Windows program imports a DLL that is not part of Windows itself.
 # Usage: check_imports.sh program.exe...
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1
 # grep -i pairs capitals with small letters as the locale does: a Turkish one does not pair I with i.
 export LC_ALL=C
 pe_file=$(dirname "$0")/pe_file.py

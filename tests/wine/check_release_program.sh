@@ -2,6 +2,8 @@
 # The program players download: a 32-bit Windows GUI program of at most 512 KB, dated as its source.
 # Usage: check_release_program.sh Trulvane.exe
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1 1
 # Its messages give dates in English, whatever the locale.
 export LC_ALL=C
 program=$1

@@ -4,10 +4,12 @@
 # that follow, as players get it.
 # Usage: check_release_zip.sh Trulvane-<version>.zip FOLDER
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 export LC_ALL=C
 zip=$1 folder=$2
 . "$(dirname "$0")/../../scripts/source-date.sh"
-fail() { echo "FAIL: $zip: $*"; exit 1; }
+fail_heading="FAIL: $zip"
 
 entries=$(TZ=UTC unzip -Z "$zip" | awk '/^-/ { print $1, $(NF - 2), $(NF - 1), $NF }')
 dated=$(TZ=UTC date -u -d "@$SOURCE_DATE_EPOCH" +%y-%b-%d)

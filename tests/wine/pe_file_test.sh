@@ -6,6 +6,8 @@
 # imports.
 # Usage: pe_file_test.sh
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 0 0
 # sort orders the lists as the expected ones are written.
 export LC_ALL=C
 pe_file=$(cd "$(dirname "$0")" && pwd)/pe_file.py

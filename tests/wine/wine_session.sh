@@ -7,6 +7,8 @@
 # Needs WINE (the Wine loader: wine64, or wine where the prefix is 32-bit) and WINE_TEST_HOME (a
 # folder for the prefixes and the display).
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 1
 : "${WINE:?}" "${WINE_TEST_HOME:?}"
 displays=${WINE_TEST_DISPLAYS:-81 82 83 84 85}
 export WINEPREFIX=$WINE_TEST_HOME/prefix

@@ -13,11 +13,10 @@
 # that runs 32-bit code; without either it is skipped (exit status 77), saying why.
 # Usage: wine_testbed.sh RELEASE PART TEST_PROGRAMS PROGRAM [RELEASE_PROGRAM]
 set -euo pipefail
-[ $# -ge 4 ] || { echo "Usage: $0 RELEASE PART TEST_PROGRAMS PROGRAM [RELEASE_PROGRAM]" >&2; exit 2; }
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 4 5
 release=$1 part=$2 test_programs=$(realpath "$3") program=$(realpath "$4")
 here=$(realpath "$(dirname "$0")")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case $release in
     bookworm) packages=(wine32 fonts-wine xvfb) loader=/usr/lib/wine/wine prefix_kind=32-bit runs="without WoW64" ;;

@@ -8,6 +8,7 @@
 #   chooser-pick, chooser-cancel: started with --choose-folder, the folder picked or not
 #   open-with-missing: started from the desktop (--choose-folder) on a folder that is not there
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib.sh"
 
 # A session bus of its own, on which the accessibility bus starts when the program asks for it:
 # the tests read a message's text from the program's accessibility tree, as a screen reader does.
@@ -24,8 +25,6 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 scenario=$1 program=$2 close_window=$3
 options=("${@:4}")
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Polls a command for up to ten seconds.
 wait_for() {
