@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that make Debian systems (the release's chroot, the tests' clean systems
 # and testbeds): where this machine's apt gets Debian from, and the systems made from there.
 

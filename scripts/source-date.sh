@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that read the dates of what players download: SOURCE_DATE_EPOCH, the date
 # of the newest changelog entry, as dpkg-buildpackage sets it for every tool of the build, unless
 # it is already set. Needs dpkg-parsechangelog (dpkg-dev).

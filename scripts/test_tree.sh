@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test and scripts/check: the test tree, build/test, made by one configure line,
 # and what it needs installed beyond debian/control's Build-Depends.
 test_tree=build/test
@@ -6,9 +7,9 @@ test_tree=build/test
 # compiler, pefile, xmllint, ...), comes from the source package itself; the test tree needs more.
 core_packages=(make g++ libbenchmark-dev)
 
-# The C++ sources' format, checked with every run by one clang-format on both releases
-# (scripts/format).
-format_packages=(clang-format-19)
+# The sources' format, checked with every run by one clang-format, shfmt and shellcheck on both
+# releases (scripts/format).
+format_packages=(clang-format-19 shfmt shellcheck)
 
 # The fuzz targets: clang with libFuzzer and the sanitizers, both the release's default version
 # (the unversioned names follow it: 14 on Debian 12, 19 on Debian 13).

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by what is built from the source as git holds it (the release's source package, the
 # tests' copies of the checkout).
 # copy_tracked_files CHECKOUT FOLDER: the files that git tracks in CHECKOUT, as its working tree has

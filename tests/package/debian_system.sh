@@ -1,5 +1,6 @@
+# shellcheck shell=bash
 # Sourced by the tests that work in a clean minimal Debian system made with debootstrap, from
-# inside a mount and process namespace of their own (unshare), as root. Uses their fail().
+# inside a mount and process namespace of their own (unshare), as root. Uses fail() (scripts/lib.sh).
 
 # Runs the calling script again as root (through sudo without a password, where it is not root),
 # in a mount and process namespace of its own: the system lives on a tmpfs there, and whatever

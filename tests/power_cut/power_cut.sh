@@ -97,7 +97,8 @@ declare -A held=()
 states=0 torn=0
 # Names a state that does not hold a complete list; the first few in full, the rest counted.
 report() {
-    local later=($2)
+    local later
+    read -r -a later <<<"$2"
     torn=$((torn + 1))
     [ "$torn" -le 10 ] || return 0
     echo "$fs: state $states (the log's first $1 requests, then ${#later[@]} later writes${2:+: ${later[*]:0:8}}$([ ${#later[@]} -gt 8 ] && echo ' ...')): $3"

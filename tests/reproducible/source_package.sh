@@ -63,6 +63,7 @@ else
     # shellcheck disable=SC2046 # one word per package
     in_chroot apt-get install -y -q --no-install-recommends --allow-downgrades $(cat "$root/versions") >>"$log" 2>&1 ||
         { tail -n 20 "$log" >&2; fail "could not install the versions that $(basename "$buildinfo") lists (its log: $log)"; }
+    # shellcheck disable=SC2046 # one word per package
     installed=$(in_chroot dpkg-query -W -f '${Package}=${Version}\n' $(cut -d= -f1 "$root/versions") | sort)
     different=$(diff <(sort "$root/versions") <(echo "$installed") | grep '^[<>]' || true)
     [ -z "$different" ] || fail "the chroot has other versions than the record (<: the record's, >: the chroot's):

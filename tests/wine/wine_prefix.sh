@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the environment that the Windows programs run in under Wine here, and make_prefix,
 # which makes the prefix WINEPREFIX once with the loader WINE, writing what Wine says to the file
 # given. Shared by the tests' session (wine_session.sh) and scripts/run-windows.

@@ -107,9 +107,9 @@ chooser_shown() { [ -n "$(chooser)" ]; }
 
 case "$scenario" in
 list-absent) ;;
-list-present|keyboard) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch ;;
+list-present|keyboard) printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch ;;
 # A screen set to twice the design's density: Qt scales the whole window.
-scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' > patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
+scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
 game-folder|chooser-pick|chooser-cancel|open-with-missing)
     game="ФлэтАут 2"
     # xdotool types letters outside the keyboard map by remapping a key for each, which a busy

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: start_xvfb starts an Xvfb display of its own, sets xvfb_pid for the caller to kill
 # and points DISPLAY and Qt at it. Xvfb takes the first free display number itself, so that runs
 # side by side never race for one, and never resets when its last client leaves: a server busy
