@@ -46,7 +46,8 @@ bootstrap_debian() {
     [[ "$mirror" != https:* ]] || certificates=(--include=ca-certificates)
     log=$(mktemp)
     debootstrap --variant=minbase "${certificates[@]}" "$release" "$folder" "$mirror" >"$log" 2>&1 || {
-        tail -n 5 "$log" >&2; rm -f "$log"
+        tail -n 5 "$log" >&2
+        rm -f "$log"
         echo "debootstrap could not make a Debian $release system from $mirror (is the mirror reachable?)" >&2
         return 1
     }
@@ -64,7 +65,10 @@ chroot_tarball() {
     tarball=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild/$release-$(dpkg --print-architecture).tar
     [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ] || return 0
     sources=$(debian_sources "$release")
-    [ -n "$sources" ] || { echo "no Debian archive in this host's apt sources to make the $release chroot from" >&2; return 1; }
+    [ -n "$sources" ] || {
+        echo "no Debian archive in this host's apt sources to make the $release chroot from" >&2
+        return 1
+    }
     echo "Making the $release chroot's tarball $tarball from:"
     echo "$sources"
     mkdir -p "$(dirname "$tarball")"
@@ -73,6 +77,10 @@ chroot_tarball() {
     # place when whole.
     partial=${tarball%.tar}.partial.tar
     mmdebstrap --variant=buildd --quiet "$release" "$partial" "${suites[@]}" ||
-        { rm -f "$partial"; echo "mmdebstrap could not make the $release chroot (is the archive reachable?)" >&2; return 1; }
+        {
+            rm -f "$partial"
+            echo "mmdebstrap could not make the $release chroot (is the archive reachable?)" >&2
+            return 1
+        }
     mv "$partial" "$tarball"
 }

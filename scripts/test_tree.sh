@@ -19,7 +19,7 @@ fuzz_packages=(clang libclang-rt-dev)
 # tools that drive the program from outside in the end-to-end tests; a session bus with the
 # accessibility bus and gdbus, through which they read the program's messages as a screen reader.
 window_packages=(libx11-dev fonts-liberation xvfb xdotool x11-utils dbus-daemon dbus-bin at-spi2-core
-  libglib2.0-bin)
+    libglib2.0-bin)
 
 # The Windows programs: cross-compiled with mingw-w64, run under Wine in an X server. The i686
 # program, unpacked from the release's zip, is what players get: it runs under 32-bit Wine in
@@ -45,15 +45,15 @@ reproducible_packages=(reprotest diffoscope-minimal)
 
 # Installs what the test tree needs and is missing.
 install_test_tree_packages() {
-  bash scripts/install-packages --build-depends
-  bash scripts/install-packages "${core_packages[@]}" "${format_packages[@]}" "${fuzz_packages[@]}" "${window_packages[@]}" "${windows_packages[@]}" \
-    "${package_packages[@]}" "${power_cut_packages[@]}" "${reproducible_packages[@]}"
+    bash scripts/install-packages --build-depends
+    bash scripts/install-packages "${core_packages[@]}" "${format_packages[@]}" "${fuzz_packages[@]}" "${window_packages[@]}" "${windows_packages[@]}" \
+        "${package_packages[@]}" "${power_cut_packages[@]}" "${reproducible_packages[@]}"
 }
 
 # Configures the test tree; with the release's zip, its checks too, and the 32-bit Wine tests can
 # run the zip's program.
 # Usage: configure_test_tree [RELEASE_ZIP]
 configure_test_tree() {
-  cmake -S . -B "$test_tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=ON -DTRULVANE_WINE_TESTS=ON \
-    -DTRULVANE_RELEASE_ZIP="${1:-}"
+    cmake -S . -B "$test_tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=ON -DTRULVANE_WINE_TESTS=ON \
+        -DTRULVANE_RELEASE_ZIP="${1:-}"
 }

@@ -9,7 +9,10 @@ check_usage "$#" 2 2
 source=$(realpath "$1") build=$(realpath "$2")
 
 names=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')
-[ -n "$names" ] || { echo "FAIL: no test in $build" >&2; exit 1; }
+[ -n "$names" ] || {
+    echo "FAIL: no test in $build" >&2
+    exit 1
+}
 
 named() {
     # The words after scripts/check, up to the end of the command.
@@ -23,17 +26,26 @@ for family in $(named | sed 's/\.$//' | grep -v -e '^$' -e '^<' | sort -u); do
     tests=$(grep -cE "^${family//./\\.}(\.|$)" <<<"$names" || true)
     echo "$family: $tests"
     count=$((count + 1))
-    [ "$tests" -gt 0 ] || { echo "FAIL: the docs name the family $family, which has no test" >&2; missing=$((missing + 1)); }
+    [ "$tests" -gt 0 ] || {
+        echo "FAIL: the docs name the family $family, which has no test" >&2
+        missing=$((missing + 1))
+    }
 done
 while IFS= read -r pattern; do
     tests=$(grep -cE -- "$pattern" <<<"$names" || true)
     echo "ctest -R '$pattern': $tests"
-    [ "$tests" -gt 0 ] || { echo "FAIL: the docs' ctest -R '$pattern' runs no test" >&2; missing=$((missing + 1)); }
+    [ "$tests" -gt 0 ] || {
+        echo "FAIL: the docs' ctest -R '$pattern' runs no test" >&2
+        missing=$((missing + 1))
+    }
     # A pattern anchored at both ends is given for one test.
     if [[ "$pattern" == ^*$ ]] && [ "$tests" -ne 1 ]; then
         echo "FAIL: the docs' ctest -R '$pattern' runs $tests tests, not one" >&2
         missing=$((missing + 1))
     fi
 done < <(grep -ho "ctest -R '[^']*'" "$source/README.md" "$source"/docs/*.md | sed -E "s/^ctest -R '//; s/'$//" | sort -u)
-[ "$count" -gt 0 ] || { echo "FAIL: the docs name no family" >&2; exit 1; }
+[ "$count" -gt 0 ] || {
+    echo "FAIL: the docs name no family" >&2
+    exit 1
+}
 [ "$missing" -eq 0 ]

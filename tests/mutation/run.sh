@@ -10,7 +10,10 @@ set -euo pipefail
 check_usage "$#" 1 1
 cd "$(dirname "$0")/../.."
 file=$1
-[ -f "$file" ] || { echo "no file $file"; exit 2; }
+[ -f "$file" ] || {
+    echo "no file $file"
+    exit 2
+}
 
 # A copy of the working tree (its tracked files), so that the sources themselves are never changed.
 work=$PWD/build/mutation
@@ -20,20 +23,20 @@ git ls-files -z | xargs -0 cp --parents -t "$work/src"
 cp "$file" "$work/original"
 
 if [[ $file == *_win32.cpp ]]; then
-  build=$work/win64
-  programs=(tests/wine/core_tests_windows.exe tests/wine/fault_tests_windows.exe)
-  cmake -S "$work/src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchains/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  session=$work/src/tests/wine/wine_session.sh
-  export WINE=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine
-  bash "$session" start >/dev/null
-  trap 'bash "$session" stop' EXIT
-  runner=(bash "$session" run)
+    build=$work/win64
+    programs=(tests/wine/core_tests_windows.exe tests/wine/fault_tests_windows.exe)
+    cmake -S "$work/src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchains/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    session=$work/src/tests/wine/wine_session.sh
+    export WINE=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine
+    bash "$session" start >/dev/null
+    trap 'bash "$session" stop' EXIT
+    runner=(bash "$session" run)
 else
-  build=$work/native
-  programs=(tests/core_tests tests/robustness/fault_tests tests/robustness/robustness_tests)
-  cmake -S "$work/src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=OFF >/dev/null
-  runner=()
+    build=$work/native
+    programs=(tests/core_tests tests/robustness/fault_tests tests/robustness/robustness_tests)
+    cmake -S "$work/src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=OFF >/dev/null
+    runner=()
 fi
 targets=()
 for program in "${programs[@]}"; do targets+=("$(basename "$program" .exe)"); done
@@ -41,26 +44,29 @@ for program in "${programs[@]}"; do targets+=("$(basename "$program" .exe)"); do
 # A change that makes a test hang is noticed too: a time limit far above their run ends it, as a
 # failure.
 run_tests() {
-  for program in "${programs[@]}"; do
-    (cd "$work/logs" && timeout 120 "${runner[@]}" "$build/$program") || return 1
-  done
+    for program in "${programs[@]}"; do
+        (cd "$work/logs" && timeout 120 "${runner[@]}" "$build/$program") || return 1
+    done
 }
 
 cmake --build "$build" --parallel 2 --target "${targets[@]}" >/dev/null
-run_tests >"$work/logs/unchanged.log" 2>&1 || { echo "the tests fail without any change: $work/logs/unchanged.log"; exit 1; }
+run_tests >"$work/logs/unchanged.log" 2>&1 || {
+    echo "the tests fail without any change: $work/logs/unchanged.log"
+    exit 1
+}
 
 killed=0 survived=0 unbuilt=0
 while IFS=$'\t' read -r number line change after; do
-  perl tests/mutation/mutants.pl "$work/original" "$number" >"$work/src/$file"
-  log=$work/logs/$number.log
-  if ! cmake --build "$build" --parallel 2 --target "${targets[@]}" >"$log" 2>&1; then
-    verdict="does not build" unbuilt=$((unbuilt + 1))
-  elif run_tests >"$log" 2>&1; then
-    verdict=SURVIVED survived=$((survived + 1))
-  else
-    verdict=killed killed=$((killed + 1))
-  fi
-  printf '%-14s %3s  line %-4s %-12s %s\n' "$verdict" "$number" "$line" "$change" "$after"
+    perl tests/mutation/mutants.pl "$work/original" "$number" >"$work/src/$file"
+    log=$work/logs/$number.log
+    if ! cmake --build "$build" --parallel 2 --target "${targets[@]}" >"$log" 2>&1; then
+        verdict="does not build" unbuilt=$((unbuilt + 1))
+    elif run_tests >"$log" 2>&1; then
+        verdict=SURVIVED survived=$((survived + 1))
+    else
+        verdict=killed killed=$((killed + 1))
+    fi
+    printf '%-14s %3s  line %-4s %-12s %s\n' "$verdict" "$number" "$line" "$change" "$after"
 done < <(perl tests/mutation/mutants.pl "$work/original")
 cp "$work/original" "$work/src/$file"
 echo "$file: $killed killed, $survived survived, $unbuilt did not build; logs in $work/logs"

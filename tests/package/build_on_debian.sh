@@ -48,7 +48,8 @@ in_system chown -R builder: /source
 started=$SECONDS
 log=$(mktemp)
 as_builder builder 'cd /source && bash scripts/release' >"$log" 2>&1 || {
-    tail -n 40 "$log" >&2; rm -f "$log"
+    tail -n 40 "$log" >&2
+    rm -f "$log"
     fail "bash scripts/release failed as a normal user in a minimal Debian $release system"
 }
 grep -h '^Making the ' "$log" || true
@@ -99,12 +100,18 @@ in_system bash -c "$command" >"$log" 2>&1 &
 runner=$!
 started=$SECONDS
 until [ -n "$(processes)" ]; do
-    kill -0 "$runner" 2>/dev/null || { tail -n 20 "$log" >&2; fail "scripts/run's advice ended without starting the program: $command"; }
+    kill -0 "$runner" 2>/dev/null || {
+        tail -n 20 "$log" >&2
+        fail "scripts/run's advice ended without starting the program: $command"
+    }
     [ $((SECONDS - started)) -lt 900 ] || fail "scripts/run's advice did not start the program in 900 s: $command"
     sleep 1
 done
 sleep 2
-[ -n "$(processes)" ] || { tail -n 20 "$log" >&2; fail "the program that scripts/run's advice started ended at once"; }
+[ -n "$(processes)" ] || {
+    tail -n 20 "$log" >&2
+    fail "the program that scripts/run's advice started ended at once"
+}
 echo "scripts/run's advice started the program in $(seconds "$started"): $command"
 # shellcheck disable=SC2046 # one word per process
 kill $(processes) 2>/dev/null || true

@@ -18,16 +18,24 @@ cp "$work/source/debian/changelog" "$work/changelog"
 
 # Configures the package's build with VERSION as the changelog's newest entry.
 configure_with() {
-    { printf 'trulvane (%s) bookworm; urgency=medium\n\n  * An entry.\n\n -- A builder <builder@example.org>  Wed, 16 Dec 2026 12:00:00 +0000\n\n' "$1"
-      cat "$work/changelog"; } >"$work/source/debian/changelog"
+    {
+        printf 'trulvane (%s) bookworm; urgency=medium\n\n  * An entry.\n\n -- A builder <builder@example.org>  Wed, 16 Dec 2026 12:00:00 +0000\n\n' "$1"
+        cat "$work/changelog"
+    } >"$work/source/debian/changelog"
     rm -rf "$work/build"
     cmake -S "$work/source" -B "$work/build" -DTRULVANE_PACKAGE=ON -DTRULVANE_TESTS=OFF >"$work/log" 2>&1
 }
 
 for version in "$project_version+deb12u1" "$project_version+b1" "1:$project_version-1"; do
-    configure_with "$version" || { tail -n 5 "$work/log" >&2; fail "a changelog entry $version did not configure"; }
+    configure_with "$version" || {
+        tail -n 5 "$work/log" >&2
+        fail "a changelog entry $version did not configure"
+    }
     echo "configured: $version"
 done
 configure_with "$project_version.1+deb12u1" && fail "a changelog entry $project_version.1+deb12u1 configured the build of $project_version"
-grep -q "add an entry for $project_version" "$work/log" || { cat "$work/log" >&2; fail "no word on the changelog's version"; }
+grep -q "add an entry for $project_version" "$work/log" || {
+    cat "$work/log" >&2
+    fail "no word on the changelog's version"
+}
 echo "passed: Debian suffixes accepted, another upstream version refused"

@@ -19,7 +19,10 @@ cd "$folder"
 if [ ! -f vmlinuz ]; then
     rm -rf download kernel && mkdir download
     # The archive's current kernel, as a player's Debian would install it.
-    download() { (cd download && apt-get download -q "$1" >apt.log 2>&1) || { cat download/apt.log; exit 1; }; }
+    download() { (cd download && apt-get download -q "$1" >apt.log 2>&1) || {
+        cat download/apt.log
+        exit 1
+    }; }
     # A machine whose package lists were never fetched knows no kernel package yet.
     apt-cache show linux-image-amd64 >/dev/null 2>&1 || apt-get update -qq
     download linux-image-amd64
@@ -57,7 +60,10 @@ modules=$folder/kernel/lib/modules/$version
 order=()
 for module in crc32c_generic virtio_pci virtio_blk ext4 xfs btrfs; do
     grep -q "/$module\.ko\$" "$modules/modules.builtin" && continue
-    line=$(grep "/$module\.ko[.a-z]*:" "$modules/modules.dep") || { echo "kernel $version has no module $module"; exit 1; }
+    line=$(grep "/$module\.ko[.a-z]*:" "$modules/modules.dep") || {
+        echo "kernel $version has no module $module"
+        exit 1
+    }
     read -ra needed <<<"${line#*:}"
     for ((i = ${#needed[@]} - 1; i >= 0; i--)); do order+=("${needed[i]}"); done
     order+=("${line%%:*}")
@@ -69,11 +75,14 @@ for module in $(printf '%s\n' "${order[@]}" | awk '!seen[$0]++'); do
     plain=${module%.ko*}.ko
     mkdir -p "initramfs/$(dirname "$module")"
     case $module in
-        *.ko) cp "$modules/$module" "initramfs/$plain" ;;
-        *.ko.xz) xz -dc "$modules/$module" >"initramfs/$plain" ;;
-        *.ko.zst) zstd -dcq "$modules/$module" >"initramfs/$plain" ;;
-        *.ko.gz) gzip -dc "$modules/$module" >"initramfs/$plain" ;;
-        *) echo "$module: not a compression Debian's kernels use"; exit 1 ;;
+    *.ko) cp "$modules/$module" "initramfs/$plain" ;;
+    *.ko.xz) xz -dc "$modules/$module" >"initramfs/$plain" ;;
+    *.ko.zst) zstd -dcq "$modules/$module" >"initramfs/$plain" ;;
+    *.ko.gz) gzip -dc "$modules/$module" >"initramfs/$plain" ;;
+    *)
+        echo "$module: not a compression Debian's kernels use"
+        exit 1
+        ;;
     esac
     echo "$plain" >>initramfs/modules
 done

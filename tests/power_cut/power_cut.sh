@@ -32,8 +32,8 @@ mkdir "$work/mnt"
 
 mount_image() {
     case $fs in
-        xfs) mount -o loop,nouuid "$1" "$work/mnt" ;;
-        *) mount -o loop "$1" "$work/mnt" ;;
+    xfs) mount -o loop,nouuid "$1" "$work/mnt" ;;
+    *) mount -o loop "$1" "$work/mnt" ;;
     esac
 }
 unmount_image() {
@@ -46,10 +46,10 @@ unmount_image() {
 # the disk (unmounting flushes it).
 truncate -s 320M "$work/disk.img"
 case $fs in
-    ext4) mkfs.ext4 -q -F "$work/disk.img" ;;
-    xfs) mkfs.xfs -q -f "$work/disk.img" ;;
-    btrfs) mkfs.btrfs -q -f "$work/disk.img" >/dev/null ;;
-    *) fail "unknown file system" ;;
+ext4) mkfs.ext4 -q -F "$work/disk.img" ;;
+xfs) mkfs.xfs -q -f "$work/disk.img" ;;
+btrfs) mkfs.btrfs -q -f "$work/disk.img" >/dev/null ;;
+*) fail "unknown file system" ;;
 esac
 mount_image "$work/disk.img"
 "$saves" prepare "$work/mnt"
@@ -76,20 +76,27 @@ run_machine() {
         -blockdev driver=file,node-name=log,filename="$work/log.img" \
         -blockdev driver=blklogwrites,node-name=logged,file=disk,log=log \
         -device virtio-blk-pci,drive=logged,write-cache=on >"$work/console.log" 2>&1 </dev/null ||
-        { cat "$work/console.log"; fail "the virtual machine did not end by itself"; }
-    grep -q '^saver exited with 0' "$work/console.log" || { cat "$work/console.log"; fail "the saves did not run"; }
+        {
+            cat "$work/console.log"
+            fail "the virtual machine did not end by itself"
+        }
+    grep -q '^saver exited with 0' "$work/console.log" || {
+        cat "$work/console.log"
+        fail "the saves did not run"
+    }
 }
 
 case $scenario in
-    saves) run_machine power_cut_saves ;;
-    unflushed-saves) run_machine power_cut_saves_unflushed ;;
-    in-place)
-        # The first list with its lines in reverse order: the same length, other bytes in every sector.
-        # Only these two lists are complete here.
-        rm "$work"/lists/list-[1-9]*
-        tac "$work/lists/list-0" | tr -d '\n' | sed 's/\r/\r\n/g' >"$work/lists/list-reversed"
-        "$replay" in-place "$work/base.img" "$work/lists/list-0" "$work/lists/list-reversed" "$work/log.img" ;;
-    *) fail "unknown scenario $scenario" ;;
+saves) run_machine power_cut_saves ;;
+unflushed-saves) run_machine power_cut_saves_unflushed ;;
+in-place)
+    # The first list with its lines in reverse order: the same length, other bytes in every sector.
+    # Only these two lists are complete here.
+    rm "$work"/lists/list-[1-9]*
+    tac "$work/lists/list-0" | tr -d '\n' | sed 's/\r/\r\n/g' >"$work/lists/list-reversed"
+    "$replay" in-place "$work/base.img" "$work/lists/list-0" "$work/lists/list-reversed" "$work/log.img"
+    ;;
+*) fail "unknown scenario $scenario" ;;
 esac
 
 lists=("$work"/lists/list-*)
@@ -121,7 +128,10 @@ while read -r durable pending; do
     found=""
     if [ -f "$work/mnt/patch" ]; then
         for list in "${lists[@]}"; do
-            if cmp -s "$work/mnt/patch" "$list"; then found=${list##*/}; break; fi
+            if cmp -s "$work/mnt/patch" "$list"; then
+                found=${list##*/}
+                break
+            fi
         done
     fi
     last=$found
@@ -148,6 +158,6 @@ echo "$summary torn or missing in $torn"
     fail "the last state, the whole log, holds ${last:-no complete list}, not ${lists[-1]##*/}, the list saved last"
 
 case $scenario in
-    saves) [ "$torn" -eq 0 ] || fail "$torn of $states states do not hold a complete list" ;;
-    *) [ "$torn" -gt 0 ] || fail "every state holds a complete list: the test would not catch this save" ;;
+saves) [ "$torn" -eq 0 ] || fail "$torn of $states states do not hold a complete list" ;;
+*) [ "$torn" -gt 0 ] || fail "every state holds a complete list: the test would not catch this save" ;;
 esac

@@ -48,9 +48,13 @@ cp /etc/resolv.conf "$chroot/etc/resolv.conf"
 # The chroot brought up to date as sbuild does, with what reprotest's variations need in it (its
 # own list for a chroot), then the record's versions, those it lists that the archive still has.
 in_chroot() { chroot "$chroot" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
-{ in_chroot apt-get update -q && in_chroot apt-get dist-upgrade -y -q &&
-    in_chroot apt-get install -y -q --no-install-recommends disorderfs fakeroot faketime locales-all sudo util-linux
-} >"$log" 2>&1 || { tail -n 20 "$log" >&2; fail "could not install reprotest's tools in the chroot (its log: $log)"; }
+{
+    in_chroot apt-get update -q && in_chroot apt-get dist-upgrade -y -q &&
+        in_chroot apt-get install -y -q --no-install-recommends disorderfs fakeroot faketime locales-all sudo util-linux
+} >"$log" 2>&1 || {
+    tail -n 20 "$log" >&2
+    fail "could not install reprotest's tools in the chroot (its log: $log)"
+}
 record_versions "$buildinfo" >"$root/versions"
 [ -s "$root/versions" ] || fail "$buildinfo lists no Installed-Build-Depends"
 # shellcheck disable=SC2046 # one word per package
@@ -62,7 +66,10 @@ if [ -s "$root/missing" ]; then
 else
     # shellcheck disable=SC2046 # one word per package
     in_chroot apt-get install -y -q --no-install-recommends --allow-downgrades $(cat "$root/versions") >>"$log" 2>&1 ||
-        { tail -n 20 "$log" >&2; fail "could not install the versions that $(basename "$buildinfo") lists (its log: $log)"; }
+        {
+            tail -n 20 "$log" >&2
+            fail "could not install the versions that $(basename "$buildinfo") lists (its log: $log)"
+        }
     # shellcheck disable=SC2046 # one word per package
     installed=$(in_chroot dpkg-query -W -f '${Package}=${Version}\n' $(cut -d= -f1 "$root/versions") | sort)
     different=$(diff <(sort "$root/versions") <(echo "$installed") | grep '^[<>]' || true)
@@ -110,11 +117,14 @@ set -e
 cut_account() { awk 'NR <= 2000; END { if (NR > 2000) print "(" NR - 2000 " more lines not shown)" }'; }
 case $status in
 0) ;;
-1) cut_account <"$root/store/experiment-1.diffoscope.out"
-   fail "the source package gave different artefacts when built twice with reprotest's variations ($variations); diffoscope's account above, reprotest's log in $log" ;;
+1)
+    cut_account <"$root/store/experiment-1.diffoscope.out"
+    fail "the source package gave different artefacts when built twice with reprotest's variations ($variations); diffoscope's account above, reprotest's log in $log"
+    ;;
 *) # The build's own last words come before reprotest's traceback.
-   sed '/^Traceback/,$d' "$log" | tail -n 40 >&2
-   fail "reprotest could not build the source package (exit status $status; its log: $log)" ;;
+    sed '/^Traceback/,$d' "$log" | tail -n 40 >&2
+    fail "reprotest could not build the source package (exit status $status; its log: $log)"
+    ;;
 esac
 echo "passed: the same .debs and zip, built twice with reprotest's variations ($variations)"
 

@@ -10,11 +10,21 @@ pe_file=$(dirname "$0")/pe_file.py
 system_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt|advapi32|shell32|ole32|ntdll)\.dll$'
 status=0
 for program in "$@"; do
-  # A file that cannot be read as a Windows program fails with pe_file.py's reason.
-  imports=$("$pe_file" dlls "$program") || { status=1; continue; }
-  [ -n "$imports" ] || { echo "$program: no import table found"; status=1; continue; }
-  while read -r dll; do
-    if grep -Eqi "$system_dlls" <<<"$dll"; then echo "$program: $dll"; else echo "$program: $dll is not a system DLL"; status=1; fi
-  done <<<"$imports"
+    # A file that cannot be read as a Windows program fails with pe_file.py's reason.
+    imports=$("$pe_file" dlls "$program") || {
+        status=1
+        continue
+    }
+    [ -n "$imports" ] || {
+        echo "$program: no import table found"
+        status=1
+        continue
+    }
+    while read -r dll; do
+        if grep -Eqi "$system_dlls" <<<"$dll"; then echo "$program: $dll"; else
+            echo "$program: $dll is not a system DLL"
+            status=1
+        fi
+    done <<<"$imports"
 done
 exit $status

@@ -14,11 +14,23 @@ field() { sed -n "s/^$1\t//p" <<<"$header"; }
 format=$(field Format)
 subsystem=$(field Subsystem)
 echo "$program: $size bytes (limit $limit), file format $format, subsystem $subsystem"
-[ "$format" = pei-i386 ] || { echo "not a 32-bit (PE32, i386) program"; exit 1; }
-grep -q 'Windows GUI' <<<"$subsystem" || { echo "not a windowed program"; exit 1; }
-[ "$size" -le "$limit" ] || { echo "larger than $limit bytes"; exit 1; }
+[ "$format" = pei-i386 ] || {
+    echo "not a 32-bit (PE32, i386) program"
+    exit 1
+}
+grep -q 'Windows GUI' <<<"$subsystem" || {
+    echo "not a windowed program"
+    exit 1
+}
+[ "$size" -le "$limit" ] || {
+    echo "larger than $limit bytes"
+    exit 1
+}
 # Dated as its source, so that the same source gives the same bytes: the header's TimeDateStamp.
 . "$(dirname "$0")/../../scripts/source-date.sh"
 stamp=$(field TimeDateStamp)
 [ "$stamp" -eq "$SOURCE_DATE_EPOCH" ] ||
-  { echo "dated $(date -u -d "@$stamp"), not as its source ($(date -u -d "@$SOURCE_DATE_EPOCH"))"; exit 1; }
+    {
+        echo "dated $(date -u -d "@$stamp"), not as its source ($(date -u -d "@$SOURCE_DATE_EPOCH"))"
+        exit 1
+    }

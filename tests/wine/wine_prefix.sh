@@ -8,12 +8,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Usage: make_prefix LOG
 make_prefix() {
-  local log=$1
-  [ -f "$WINEPREFIX/system.reg" ] && return 0
-  echo "Making the Wine prefix $WINEPREFIX"
-  "$WINE" wineboot -i </dev/null >>"$log" 2>&1
-  # Debian's Wine does not find its own fonts until they are in the prefix.
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  # Xvfb has no window manager: Wine draws the frames and captions itself.
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >>"$log" 2>&1
+    local log=$1
+    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    echo "Making the Wine prefix $WINEPREFIX"
+    "$WINE" wineboot -i </dev/null >>"$log" 2>&1
+    # Debian's Wine does not find its own fonts until they are in the prefix.
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Xvfb has no window manager: Wine draws the frames and captions itself.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >>"$log" 2>&1
 }

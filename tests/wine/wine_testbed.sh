@@ -19,14 +19,14 @@ release=$1 part=$2 test_programs=$(realpath "$3") program=$(realpath "$4")
 here=$(realpath "$(dirname "$0")")
 
 case $release in
-    bookworm) packages=(wine32 fonts-wine xvfb) loader=/usr/lib/wine/wine prefix_kind=32-bit runs="without WoW64" ;;
-    trixie) packages=(wine64 wine32:i386 fonts-wine xvfb) loader=/usr/lib/wine/wine64 prefix_kind=64-bit runs="under WoW64" ;;
-    *) fail "no Wine testbed is made for $release" ;;
+bookworm) packages=(wine32 fonts-wine xvfb) loader=/usr/lib/wine/wine prefix_kind=32-bit runs="without WoW64" ;;
+trixie) packages=(wine64 wine32:i386 fonts-wine xvfb) loader=/usr/lib/wine/wine64 prefix_kind=64-bit runs="under WoW64" ;;
+*) fail "no Wine testbed is made for $release" ;;
 esac
 case $part in
-    core) executables=(core_tests_windows.exe fault_tests_windows.exe) ;;
-    window) executables=(form_tests_windows.exe window_driver.exe) ;;
-    *) fail "no part named $part: core or window" ;;
+core) executables=(core_tests_windows.exe fault_tests_windows.exe) ;;
+window) executables=(form_tests_windows.exe window_driver.exe) ;;
+*) fail "no part named $part: core or window" ;;
 esac
 if [ "${TRULVANE_WINDOWS_PROGRAM:-build}" = release ]; then
     [ -n "${5:-}" ] || fail "TRULVANE_WINDOWS_PROGRAM=release, but no release program is given"
@@ -50,7 +50,10 @@ if [ -z "$(find "$testbed" -maxdepth 0 -mtime -7 2>/dev/null)" ]; then
     mapfile -t suites < <(debian_sources "$release")
     [ ${#suites[@]} -gt 0 ] || fail "no Debian archive in this host's apt sources to make the $release testbed from"
     rm -rf "$testbed" "$testbed.partial"
-    mmdebstrap --variant=apt --architectures=amd64,i386 --include="$(IFS=,; echo "${packages[*]}")" --quiet \
+    mmdebstrap --variant=apt --architectures=amd64,i386 --include="$(
+        IFS=,
+        echo "${packages[*]}"
+    )" --quiet \
         "$release" "$testbed.partial" "${suites[@]}" || fail "mmdebstrap could not make the $release testbed"
     mv "$testbed.partial" "$testbed"
     echo "the $release testbed made in $(seconds "$started")"
@@ -84,10 +87,10 @@ echo "$version, a $prefix_kind prefix; the program: $program"
 # X display numbers are shared with this machine and the other testbeds (their sockets are
 # abstract ones), where other Wine tests run at the same time.
 case $release-$part in
-    bookworm-core) displays="91 92" ;;
-    bookworm-window) displays="93 94" ;;
-    trixie-core) displays="95 96" ;;
-    trixie-window) displays="97 98" ;;
+bookworm-core) displays="91 92" ;;
+bookworm-window) displays="93 94" ;;
+trixie-core) displays="95 96" ;;
+trixie-window) displays="97 98" ;;
 esac
 session() {
     in_system HOME=/root WINE="$loader" WINE_TEST_HOME=$tests/home WINE_TEST_DISPLAYS="$displays" \
@@ -96,7 +99,10 @@ session() {
 
 copies=()
 [ "$part" = window ] || copies=(--without-copies)
-session start "${copies[@]}" || { tail -n 20 "$root$tests/home/session.log" >&2; fail "Wine could not be made ready"; }
+session start "${copies[@]}" || {
+    tail -n 20 "$root$tests/home/session.log" >&2
+    fail "Wine could not be made ready"
+}
 [ -d "$root$tests/home/prefix/drive_c/windows/syswow64" ] && made=64-bit || made=32-bit
 [ "$made" = "$prefix_kind" ] || fail "Wine made a $made prefix, not a $prefix_kind one"
 
@@ -106,7 +112,10 @@ failed=()
 run() {
     local what=$1 options=()
     shift
-    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    while [ "$1" != -- ]; do
+        options+=("$1")
+        shift
+    done
     shift
     echo "== $what"
     session run "${options[@]}" "$tests/$1" "${@:2}" | tee "$root$tests/output" || failed+=("$what")

@@ -107,16 +107,20 @@ chooser_shown() { [ -n "$(chooser)" ]; }
 
 case "$scenario" in
 list-absent) ;;
-list-present|keyboard) printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch ;;
+list-present | keyboard) printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch ;;
 # A screen set to twice the design's density: Qt scales the whole window.
-scaled) printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch; export QT_SCALE_FACTOR=2; client_size=484x304 ;;
-game-folder|chooser-pick|chooser-cancel|open-with-missing)
+scaled)
+    printf 'patch1.bfs\r\nBOOMmod.bfs' >./patch
+    export QT_SCALE_FACTOR=2
+    client_size=484x304
+    ;;
+game-folder | chooser-pick | chooser-cancel | open-with-missing)
     game="ФлэтАут 2"
     # xdotool types letters outside the keyboard map by remapping a key for each, which a busy
     # machine can race: the folder typed into the chooser is named in ASCII.
     [ "$scenario" = chooser-pick ] && game="FlatOut 2"
     mkdir "$game"
-    printf 'patch1.bfs\r\nBOOMmod.bfs' > "$game/patch"
+    printf 'patch1.bfs\r\nBOOMmod.bfs' >"$game/patch"
     case "$scenario" in
     game-folder) arguments=("${options[@]}" "$game") ;;
     open-with-missing) arguments=(--choose-folder "$game (gone)") ;;
@@ -184,7 +188,7 @@ window_count_is 1 || fail "a message box is up beside the main window"
 icon_property() { xprop -id "$main" -notype 32c _NET_WM_ICON; }
 has_icon() { [[ "$(icon_property)" == "_NET_WM_ICON = "* ]]; }
 wait_for has_icon || fail "the window has no icon: $(icon_property)"
-read -r -a icon <<< "$(icon_property | sed 's/^[^=]*= *//; s/,//g')"
+read -r -a icon <<<"$(icon_property | sed 's/^[^=]*= *//; s/,//g')"
 [ "${icon[0]}" -gt 0 ] && [ "${icon[0]}" = "${icon[1]}" ] || fail "the window's icon is ${icon[0]}x${icon[1]}"
 [ "${#icon[@]}" -ge $((2 + icon[0] * icon[1])) ] || fail "the window's icon has too few pixels"
 
