@@ -43,9 +43,12 @@ else
     cp "$deb" "$work/archive/"
     (cd "$work/archive" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
     cp "$here/piuparts/post_distupgrade_trulvane" "$work/scripts/"
-    cp "$window_e2e" "$(dirname "$window_e2e")/xvfb.sh" "$close_window" "$work/e2e/"
+    # The end-to-end test's files at their places in the tree, where it finds the scripts' library.
+    mkdir -p "$work/e2e/tests/e2e/linux" "$work/e2e/scripts"
+    cp "$window_e2e" "$(dirname "$window_e2e")/xvfb.sh" "$close_window" "$work/e2e/tests/e2e/linux/"
+    cp "$here/../../scripts/lib.sh" "$work/e2e/scripts/"
     chmod -R a+rX "$work"
-    export TRULVANE_E2E=$work/e2e
+    export TRULVANE_E2E=$work/e2e/tests/e2e/linux
     options+=(--distribution="$to" --extra-repo="deb [trusted=yes] file://$work/archive ./"
         --bindmount="$work/archive" --bindmount="$work/e2e" --scriptsdir="$work/scripts")
     what="installed on Debian $from, upgraded to $to, still used by a player, and purged"
