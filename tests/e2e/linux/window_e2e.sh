@@ -122,8 +122,15 @@ chooser_shown() { [ -n "$(chooser)" ]; }
 main=""
 icon_property() { xprop -id "$main" -notype 32c _NET_WM_ICON; }
 has_icon() { [[ "$(icon_property)" == "_NET_WM_ICON = "* ]]; }
+main_window_or_end() { main_window_shown || program_ended; }
 expect_main_window() {
-    wait_for main_window_shown || fail "$(what_mapped)"
+    wait_for main_window_or_end || fail "$(what_mapped)"
+    if ! main_window_shown; then
+        local status=0
+        wait "$program_pid" || status=$?
+        program_pid=""
+        fail "the program ended with status $status, and its main window did not map"
+    fi
     main=$(main_window)
     [ "$(corner_of "$main")" = 0,0 ] || fail "the window is at $(corner_of "$main"), not the top-left corner"
     window_count_is 1 || fail "a message box is up beside the main window"
