@@ -13,7 +13,7 @@ take_game_folder() {
         echo "Not a folder: $game_folder" >&2
         exit 1
     fi
-    cd "$(dirname "$0")/.."
+    cd "$(dirname "$0")/.." || exit
 }
 
 # Ends the command, saying that there is no display (WHY) and how to give it a virtual one.

@@ -9,10 +9,7 @@ check_usage "$#" 2 2
 source=$(realpath "$1") build=$(realpath "$2")
 
 names=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')
-[ -n "$names" ] || {
-    echo "FAIL: no test in $build" >&2
-    exit 1
-}
+[ -n "$names" ] || fail "no test in $build"
 
 named() {
     # The words after scripts/check, up to the end of the command.
@@ -44,8 +41,5 @@ while IFS= read -r pattern; do
         missing=$((missing + 1))
     fi
 done < <(grep -ho "ctest -R '[^']*'" "$source/README.md" "$source"/docs/*.md | sed -E "s/^ctest -R '//; s/'$//" | sort -u)
-[ "$count" -gt 0 ] || {
-    echo "FAIL: the docs name no family" >&2
-    exit 1
-}
+[ "$count" -gt 0 ] || fail "the docs name no family"
 [ "$missing" -eq 0 ]

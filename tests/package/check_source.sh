@@ -10,10 +10,7 @@ dist=$(realpath "$1")
 source=$(realpath "$(dirname "$0")/../..")
 
 tarball=$(echo "$dist"/trulvane_*.tar.xz)
-[ -f "$tarball" ] || {
-    echo "FAIL: no source tarball in $dist: scripts/release makes it" >&2
-    exit 1
-}
+[ -f "$tarball" ] || fail "no source tarball in $dist: scripts/release makes it"
 packaged=$(tar -tJf "$tarball" | sed 's|^[^/]*/||' | grep -v -e '^$' -e '/$' | sort)
 tracked=$(git -C "$source" ls-files | grep -v -E '(^|/)\.git(ignore|attributes|modules)$' | sort)
 if [ "$packaged" != "$tracked" ]; then

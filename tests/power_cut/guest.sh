@@ -36,8 +36,7 @@ if [ ! -f vmlinuz ]; then
     elif [ -d kernel/lib/modules ]; then
         mkdir -p kernel/usr/lib && ln -s ../../lib/modules kernel/usr/lib/modules
     else
-        echo "$kernel has no modules in /lib/modules or /usr/lib/modules"
-        exit 1
+        fail "$kernel has no modules in /lib/modules or /usr/lib/modules"
     fi
     version=$(ls kernel/lib/modules)
     /sbin/depmod -b kernel "$version"
@@ -60,10 +59,7 @@ modules=$folder/kernel/lib/modules/$version
 order=()
 for module in crc32c_generic virtio_pci virtio_blk ext4 xfs btrfs; do
     grep -q "/$module\.ko\$" "$modules/modules.builtin" && continue
-    line=$(grep "/$module\.ko[.a-z]*:" "$modules/modules.dep") || {
-        echo "kernel $version has no module $module"
-        exit 1
-    }
+    line=$(grep "/$module\.ko[.a-z]*:" "$modules/modules.dep") || fail "kernel $version has no module $module"
     read -ra needed <<<"${line#*:}"
     for ((i = ${#needed[@]} - 1; i >= 0; i--)); do order+=("${needed[i]}"); done
     order+=("${line%%:*}")
@@ -80,8 +76,7 @@ for module in $(printf '%s\n' "${order[@]}" | awk '!seen[$0]++'); do
     *.ko.zst) zstd -dcq "$modules/$module" >"initramfs/$plain" ;;
     *.ko.gz) gzip -dc "$modules/$module" >"initramfs/$plain" ;;
     *)
-        echo "$module: not a compression Debian's kernels use"
-        exit 1
+        fail "$module: not a compression Debian's kernels use"
         ;;
     esac
     echo "$plain" >>initramfs/modules

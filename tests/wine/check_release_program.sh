@@ -14,18 +14,9 @@ field() { sed -n "s/^$1\t//p" <<<"$header"; }
 format=$(field Format)
 subsystem=$(field Subsystem)
 echo "$program: $size bytes (limit $limit), file format $format, subsystem $subsystem"
-[ "$format" = pei-i386 ] || {
-    echo "not a 32-bit (PE32, i386) program"
-    exit 1
-}
-grep -q 'Windows GUI' <<<"$subsystem" || {
-    echo "not a windowed program"
-    exit 1
-}
-[ "$size" -le "$limit" ] || {
-    echo "larger than $limit bytes"
-    exit 1
-}
+[ "$format" = pei-i386 ] || fail "not a 32-bit (PE32, i386) program"
+grep -q 'Windows GUI' <<<"$subsystem" || fail "not a windowed program"
+[ "$size" -le "$limit" ] || fail "larger than $limit bytes"
 # Dated as its source, so that the same source gives the same bytes: the header's TimeDateStamp.
 . "$(dirname "$0")/../../scripts/source-date.sh"
 stamp=$(field TimeDateStamp)
