@@ -5,9 +5,11 @@
 # Notepad before Windows 10 needs. Prints each name missing.
 # Usage: mods_documented.sh SOURCE_FOLDER TABLE_PROGRAM   (TABLE_PROGRAM: known_mods_table)
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib.sh"
+check_usage "$#" 2 2
 cd "$1"
 table=$("$2")
-[ -n "$table" ] || { echo "FAIL: $2 printed no mod" >&2; exit 1; }
+[ -n "$table" ] || fail "$2 printed no mod"
 texts=(README.md packaging/linux/trulvane.h2m packaging/linux/trulvane.metainfo.xml.in debian/control
     packaging/windows/ReadMe.txt)
 
