@@ -34,7 +34,10 @@ for text in "${texts[@]}"; do
     names=0
     names_all "$text" caption "${captions[@]}" && names=1
     names_all "$text" archive "${archives[@]}" && names=1
-    [ "$names" -eq 1 ] || { echo "FAIL: $text names no known mod" >&2; missing=$((missing + 1)); }
+    [ "$names" -eq 1 ] || {
+        echo "FAIL: $text names no known mod" >&2
+        missing=$((missing + 1))
+    }
 done
 if grep -qv $'\r$' packaging/windows/ReadMe.txt; then
     echo "FAIL: packaging/windows/ReadMe.txt has a line that does not end in CR LF" >&2
