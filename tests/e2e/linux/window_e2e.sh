@@ -3,7 +3,8 @@
 # from outside with xdotool as a player would. Each scenario is a function scenario_NAME below,
 # named there alone: --list prints the names, one a line, and CMake makes a test of each.
 # Usage: window_e2e.sh SCENARIO PROGRAM CLOSE_WINDOW [OPTION...]   or   window_e2e.sh --list
-#   (the OPTIONs go before the game folder in game_folder_argument, as the desktop entry gives them)
+#   (the OPTIONs go before the game folder in game_folder_argument, as the desktop entry gives them;
+#   every_mod_listed reads the mod table from the program that KNOWN_MODS_TABLE names)
 set -euo pipefail
 . "$(dirname "$0")/../../../scripts/lib.sh"
 here=$(realpath "$(dirname "$0")")
@@ -24,10 +25,10 @@ write_list() {
     [ "$game" = . ] || mkdir "$game"
     printf '%s' "$1" >"$game/patch"
 }
-# The archives of the mod table, in its order: its rows in modactivation/known_mods.h, each
-# {"caption", "archive"}.
+# The archives of the mod table, in its order, as the program KNOWN_MODS_TABLE prints its rows
+# (tests/docs/known_mods_table.cpp: a caption, a tab and an archive a line).
 known_archives() {
-    sed -n 's/^ *{"[^"]*", *"\([^"]*\)"},*$/\1/p' "$here/../../../modactivation/known_mods.h"
+    "${KNOWN_MODS_TABLE:?every_mod_listed reads the mod table from the program KNOWN_MODS_TABLE names}" | cut -f2
 }
 
 program_pid=""
@@ -214,7 +215,7 @@ scenario_list_present() {
 scenario_every_mod_listed() {
     local archives list
     mapfile -t archives < <(known_archives)
-    [ ${#archives[@]} -gt 0 ] || fail "no row found in the mod table, modactivation/known_mods.h"
+    [ ${#archives[@]} -gt 0 ] || fail "$KNOWN_MODS_TABLE printed no mod"
     list=patch1.bfs$(printf '\r\n%s' "${archives[@]}")
     write_list "$list"
     start_program
