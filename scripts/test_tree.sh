@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts/test and scripts/check: the test tree, build/test, made by one configure line,
-# and what it needs installed beyond debian/control's Build-Depends.
+# Sourced by scripts/test and scripts/check: the test tree, build/test, made by its preset "test"
+# (CMakePresets.json), and what it needs installed beyond debian/control's Build-Depends.
 test_tree=build/test
 
 # What the build needs, debian/control's Build-Depends (cmake, Qt 6, GoogleTest, the mingw-w64
@@ -54,6 +54,5 @@ install_test_tree_packages() {
 # run the zip's program.
 # Usage: configure_test_tree [RELEASE_ZIP]
 configure_test_tree() {
-    cmake -S . -B "$test_tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=ON -DTRULVANE_WINE_TESTS=ON \
-        -DTRULVANE_RELEASE_ZIP="${1:-}"
+    cmake --preset test -DTRULVANE_RELEASE_ZIP="${1:-}"
 }

@@ -25,8 +25,7 @@ cp "$file" "$work/original"
 if [[ $file == *_win32.cpp ]]; then
     build=$work/win64
     programs=(tests/wine/core_tests_windows.exe tests/wine/fault_tests_windows.exe)
-    cmake -S "$work/src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --preset windows-tests-x86_64 -S "$work/src" -B "$build" >/dev/null
     session=$work/src/tests/wine/wine_session.sh
     export WINE=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine
     bash "$session" start >/dev/null
@@ -35,7 +34,7 @@ if [[ $file == *_win32.cpp ]]; then
 else
     build=$work/native
     programs=(tests/core_tests tests/robustness/fault_tests tests/robustness/robustness_tests)
-    cmake -S "$work/src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRULVANE_GUI=OFF >/dev/null
+    cmake --preset core -S "$work/src" -B "$build" >/dev/null
     runner=()
 fi
 targets=()

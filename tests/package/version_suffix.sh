@@ -23,7 +23,7 @@ configure_with() {
         cat "$work/changelog"
     } >"$work/source/debian/changelog"
     rm -rf "$work/build"
-    cmake -S "$work/source" -B "$work/build" -DTRULVANE_PACKAGE=ON -DTRULVANE_TESTS=OFF >"$work/log" 2>&1
+    cmake --preset release-linux -S "$work/source" -B "$work/build" >"$work/log" 2>&1
 }
 
 for version in "$project_version+deb12u1" "$project_version+b1" "1:$project_version-1"; do
