@@ -10,8 +10,7 @@ seconds=${1:-3600}
 bash scripts/install-packages cmake make clang libclang-rt-dev
 
 build=$PWD/build/fuzz # absolute: the load-and-save target works in a folder of its own
-cmake -S tests/fuzz/targets -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMODACTIVATION_DIR="$PWD/modactivation" >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build "$build" --parallel 2 >/dev/null
 
 # Each save is flushed to disk; in memory the load-and-save target runs far faster.
@@ -21,6 +20,6 @@ for target in split join load_save; do
     found=$build/found/$target
     mkdir -p "$found"
     echo "== $target: $seconds s (inputs found are kept in $found; a failing one is saved in $build)"
-    "$build/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crash-$target-" \
+    "$build/tests/fuzz/targets/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crash-$target-" \
         "$found" "$PWD/tests/fuzz/corpus" 2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|DONE|ERROR|property|SUMMARY'
 done
