@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by scripts/test and scripts/check: the test tree, build/test, made by its preset "test"
 # (CMakePresets.json), and what it needs installed beyond debian/control's Build-Depends.
+# shellcheck disable=SC2034 # the preset's folder, which the scripts that source this build and test in
 test_tree=build/test
 
 # What the build needs, debian/control's Build-Depends (cmake, Qt 6, GoogleTest, the mingw-w64
