@@ -8,9 +8,11 @@
 
 namespace ui {
 
-// The chooser with this caption, opened where the player's games usually are: Steam's library of
-// games (native or Flatpak Steam) or else the home folder on Linux, the folder of the program on
-// Windows. Returns the chosen folder, or nothing when cancelled. Needs Application.Initialize().
+// The chooser with this caption, opened on the game where Steam has it (on Linux: native, Flatpak
+// or Snap Steam; on Windows: the Steam that the registry names), in the first of Steam's libraries
+// that holds it, else on the first library's games, else on the home folder (Linux) or the
+// program's folder (Windows). On Windows a program folder that holds the list comes first.
+// Returns the chosen folder, or nothing when cancelled. Needs Application.Initialize().
 std::optional<std::string> SelectDirectory(std::string_view caption);
 
 }  // namespace ui

@@ -1,9 +1,11 @@
-// Starting from the desktop, on the offscreen display: the folder chooser (where it opens, what it
+// Starting from the desktop, on the offscreen display: the folder chooser (where it opens in each
+// home of the Steam table, what it
 // returns when a folder is picked, nothing when it is cancelled), a refusal shown in a box, and
 // what the desktop knows the windows by.
 #include "command_line.h"
 #include "folder_dialog.h"
 #include "modal_boxes.h"
+#include "steam_homes.h"
 #include "temp_folder.h"
 
 #include <QApplication>
@@ -74,20 +76,19 @@ TEST_F(FolderChooser, ReturnsNothingWhenCancelled) {
     EXPECT_EQ(answer.caption, "Pick the game");
 }
 
-// Steam's library of games where there is one, native or Flatpak, else the home folder.
-class FolderChooserOpensIn : public FolderChooser, public ::testing::WithParamInterface<const char*> {};
+// The game where a Steam library holds it, else the first library's games, else the home folder.
+class FolderChooserOpensIn : public FolderChooser, public ::testing::WithParamInterface<SteamHome> {};
 
-TEST_P(FolderChooserOpensIn, SteamsGamesOrTheHomeFolder) {
-    const fs::path start = folder_ / GetParam();
-    fs::create_directories(start);
+TEST_P(FolderChooserOpensIn, TheGameElseSteamsGamesElseTheHomeFolder) {
+    makeSteamHome(folder_, GetParam());
+    qputenv("HOME", (folder_ / "home").c_str());
     ChooserAnswer answer(std::nullopt);
     ui::SelectDirectory("Pick the game");
-    EXPECT_EQ(answer.openedIn, fs::weakly_canonical(start).string());
+    EXPECT_EQ(answer.openedIn, GetParam().opensOnUnder(folder_).string());
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, FolderChooserOpensIn,
-                         ::testing::Values("", ".steam/steam/steamapps/common", ".local/share/Steam/steamapps/common",
-                                           ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common"));
+INSTANTIATE_TEST_SUITE_P(Homes, FolderChooserOpensIn, ::testing::ValuesIn(steam_homes::all()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Started from the desktop, nobody reads standard error: once the window system is up, a refusal
 // is also shown as an error report.

@@ -1,5 +1,6 @@
-// Qt backend: the desktop's folder chooser, opened on Steam's library of games when there is one.
+// Qt backend: the desktop's folder chooser, opened on the game where Steam has it.
 #include "folder_dialog.h"
+#include "steam_library.h"
 #include "widgets.h"
 
 #include <QDir>
@@ -10,18 +11,12 @@ namespace ui {
 
 namespace {
 
-// Where Steam keeps its games under the home folder: the usual native installs, then Flatpak's.
-const char* const SteamGameFolders[] = {
-    ".steam/steam/steamapps/common",
-    ".local/share/Steam/steamapps/common",
-    ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common",
-};
-
+// The game in the first of the player's Steam libraries that has it, else the first library's
+// games, else the home folder.
 QString startFolder() {
-    const QDir home = QDir::home();
-    for (const char* folder : SteamGameFolders)
-        if (home.exists(QLatin1String(folder))) return home.absoluteFilePath(QLatin1String(folder));
-    return home.absolutePath();
+    const QString home = QDir::homePath();
+    const auto start = steam::chooserStart(steam::linuxSteamFolders(QFile::encodeName(home).toStdString()));
+    return start ? QFile::decodeName(QByteArray::fromStdString(*start)) : home;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The folder chooser on Win32: the common item dialog picking folders, opened on the program's
-// own folder, where players usually put it beside the game. Windows 2000 and XP have no item
-// dialog: there the shell's folder browser stands in for it.
+// own folder where players put it beside the game's list, else on the game where Steam has it.
+// Windows 2000 and XP have no item dialog: there the shell's folder browser stands in for it.
 #include "folder_dialog.h"
 #include "native.h"
+#include "steam_library.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -42,6 +44,35 @@ std::wstring programFolder() {
     return path.substr(0, path.find_last_of(L'\\'));
 }
 
+// Steam's own folder, as Steam keeps it in the registry, or none where Steam is not installed.
+std::vector<std::string> steamFolders() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return {};
+    std::wstring value(MAX_PATH, L'\0');
+    DWORD type = 0, size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    const LONG read =
+        ::RegQueryValueExW(key, L"SteamPath", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+    ::RegCloseKey(key);
+    if (read != ERROR_SUCCESS || type != REG_SZ) return {};
+    value.resize(size / sizeof(wchar_t));
+    value.resize(std::min(value.find(L'\0'), value.size()));  // without the terminator it may hold
+    if (value.empty()) return {};
+    return {win32::narrow(value)};
+}
+
+// The program's folder where it holds the list, else the game where Steam has it, else the
+// first Steam library's games, else the program's folder.
+std::wstring startFolder() {
+    const std::wstring own = programFolder();
+    if (::GetFileAttributesW((own + L"\\patch").c_str()) != INVALID_FILE_ATTRIBUTES) return own;
+    const auto start = steam::chooserStart(steamFolders());
+    if (!start) return own;
+    std::wstring folder = win32::widen(*start);
+    std::ranges::replace(folder, L'/', L'\\');  // as the shell parses a folder's name
+    return folder;
+}
+
 void check(HRESULT result) {
     if (FAILED(result)) {
         char code[16];
@@ -67,7 +98,7 @@ std::optional<std::string> chooseInItemDialog(IFileOpenDialog& dialog, std::stri
     check(dialog.GetOptions(&options));
     check(dialog.SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST));
     check(dialog.SetTitle(win32::widen(caption).c_str()));
-    if (const auto start = shellItem(programFolder())) check(dialog.SetFolder(start.get()));
+    if (const auto start = shellItem(startFolder())) check(dialog.SetFolder(start.get()));
 
     const HRESULT shown = dialog.Show(nullptr);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
@@ -97,7 +128,7 @@ int CALLBACK startBrowser(HWND browser, UINT message, LPARAM, LPARAM data) {
 }
 
 std::optional<std::string> chooseInFolderBrowser(std::string_view caption) {
-    const BrowserStart start{win32::widen(caption), programFolder()};
+    const BrowserStart start{win32::widen(caption), startFolder()};
     BROWSEINFOW browse{};
     // Also above the tree, since the browser's narrow caption cuts the text short.
     browse.lpszTitle = start.caption.c_str();
