@@ -23,7 +23,7 @@ struct Descriptor {
 }  // namespace
 
 bool isFolder(const std::string& path) {
-    struct stat status {};
+    struct stat status{};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -37,7 +37,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
     // Not blocking on a pipe's open; a plain file never waits for its data.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) return std::nullopt;
-    struct stat status {};
+    struct stat status{};
     if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) > limit)
         return std::nullopt;
     std::string text(limit + 1, '\0');

@@ -31,8 +31,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
     if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
     const std::unique_ptr<void, CloseHandle> file(opened);
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(opened, &size) || static_cast<unsigned long long>(size.QuadPart) > limit)
-        return std::nullopt;
+    if (!::GetFileSizeEx(opened, &size) || static_cast<unsigned long long>(size.QuadPart) > limit) return std::nullopt;
     std::string text(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
     DWORD read = 0;
     if (!::ReadFile(opened, text.data(), static_cast<DWORD>(text.size()), &read, nullptr) || read > limit)

@@ -47,7 +47,8 @@ std::vector<std::string> listedLibraries(const std::string& file) {
 
 // A name of one folder, as a manifest's installdir must be: never a way out of the library.
 bool isPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\:\0", 4)) == name.npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\:\0", 4)) == name.npos;
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ inline const std::string GameInSecondLibrary = SecondLibrary + "steamapps/common
 // Today's form of the list: the Steam folder itself, then a library on another disk.
 inline std::string listOf(const std::string& library) {
     return "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"@/" + Steam +
-           "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"@/" + library +
-           "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2990\"\t\t\"123\"\n\t\t}\n\t}\n}\n";
+           "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"@/" +
+           library + "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2990\"\t\t\"123\"\n\t\t}\n\t}\n}\n";
 }
 
 // Blocks in blocks, `depth` deep, that never end.
@@ -130,17 +130,22 @@ inline std::vector<SteamHome> all() {
         withList("ListMissing", std::nullopt, false),
         withList("ValueThatDoesNotEnd", "\"libraryfolders\" { \"1\" { \"path\" \"@/" + SecondLibrary, false),
         withList("BlockThatDoesNotEnd", "\"libraryfolders\" { \"1\" { \"path\" \"@/" + SecondLibrary + "\" }", false),
-        withList("NotText", std::string("\x7f" "ELF\0\xff\xfe{\"", 9), false),
+        withList("NotText",
+                 std::string("\x7f"
+                             "ELF\0\xff\xfe{\"",
+                             9),
+                 false),
         withList("NestedBeyondReason", nested(100000), false),
         withList("Huge", listOf(SecondLibrary) + "// " + std::string(2 << 20, 'x') + "\n", false),
-        {"UnmountedCard",
-         {{Games, ""}, {List, listOf("run/media/mmcblk0p1")}},
+        {"UnmountedCard", {{Games, ""}, {List, listOf("run/media/mmcblk0p1")}}, {}, Games},
+        {"LibraryThatIsAFile",
+         {{Games, ""}, {"mnt/games/SteamLibrary", "a file"}, {List, listOf(SecondLibrary)}},
          {},
          Games},
-        {"LibraryThatIsAFile", {{Games, ""}, {"mnt/games/SteamLibrary", "a file"}, {List, listOf(SecondLibrary)}}, {}, Games},
         {"LoopOfLinks",
          {{Games, ""}, {List, listOf(SecondLibrary)}},
-         {{SecondLibrary.substr(0, SecondLibrary.size() - 1), "@/mnt/games/Loop"}, {"mnt/games/Loop", "@/mnt/games/SteamLibrary"}},
+         {{SecondLibrary.substr(0, SecondLibrary.size() - 1), "@/mnt/games/Loop"},
+          {"mnt/games/Loop", "@/mnt/games/SteamLibrary"}},
          Games},
         {"ListThatIsAFolder", {{Games, ""}, {GameInSecondLibrary, ""}, {List + "/", ""}}, {}, Games},
     };

@@ -9,7 +9,6 @@
 
 namespace fs = std::filesystem;
 
-
 class ChooserStartIn : public InTempFolder, public ::testing::WithParamInterface<SteamHome> {
 protected:
     // Every file and folder under `root`, with its content and time, to tell that nothing changed.
@@ -38,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Homes, ChooserStartIn, ::testing::ValuesIn(steam_homes:
 
 TEST_F(InTempFolder, EachLibraryIsListedOnceHoweverItIsReached) {
     using namespace steam_homes;
-    makeSteamHome(folder_, {"", {{Games, ""}, {GameInSecondLibrary, ""}, {List, listOf(SecondLibrary)}},
-                            {{"home/.steam/steam", "@/" + Steam}}, ""});
+    makeSteamHome(folder_, {"",
+                            {{Games, ""}, {GameInSecondLibrary, ""}, {List, listOf(SecondLibrary)}},
+                            {{"home/.steam/steam", "@/" + Steam}},
+                            ""});
     EXPECT_THAT(steam::libraries(steam::linuxSteamFolders((folder_ / "home").string())),
                 ::testing::ElementsAre((folder_ / "home/.steam/steam").string(), (folder_ / SecondLibrary).string()));
 }
