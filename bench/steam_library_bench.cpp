@@ -27,7 +27,8 @@ public:
         for (int number = 0; list.size() < bytes; ++number) {
             const std::string path = number == 0 ? steam.string() : (root_ / "library").string();
             list += "\t\"" + std::to_string(number) + "\"\n\t{\n\t\t\"path\"\t\t\"" + path +
-                    "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"" + std::to_string(100000 + number) + "\"\t\t\"123456\"\n\t\t}\n\t}\n";
+                    "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"" + std::to_string(100000 + number) +
+                    "\"\t\t\"123456\"\n\t\t}\n\t}\n";
         }
         std::ofstream(steam / "steamapps/libraryfolders.vdf", std::ios::binary) << list << "}\n";
     }

@@ -22,7 +22,7 @@ wait_for() {
 usual_list=$'patch1.bfs\r\nBOOMmod.bfs'
 # The list in the folder $game, created with it, or at its place in the current folder.
 write_list() {
-    [ "$game" = . ] || mkdir "$game"
+    [ "$game" = . ] || mkdir -p "$game"
     printf '%s' "$1" >"$game/patch"
 }
 # The archives of the mod table, in its order, as the program KNOWN_MODS_TABLE prints its rows
@@ -166,7 +166,7 @@ close_and_expect() {
     program_pid=""
     [ "$(cat "$game/patch")" = "$1" ] || fail "closing changed the list: $(od -c "$game/patch")"
     [ "$(ls -A "$game")" = patch ] || fail "left behind: $(ls -A "$game")"
-    [ "$game" = . ] || [ "$(ls -A)" = "$game" ] || fail "written outside the game folder: $(ls -A)"
+    [ "$game" = . ] || [ "$(ls -A)" = "${game%%/*}" ] || fail "written outside the game folder: $(ls -A)"
 }
 
 # The program ends by itself with this status, and the game folder is as it was.
@@ -288,6 +288,25 @@ scenario_folder_chooser_picked() {
     close_and_expect "$expected"
 }
 
+# Started from the desktop, the game in a second Steam library that Steam's list names: the
+# chooser opens on the game's folder, so that Enter (its Choose button) takes it.
+scenario_folder_chooser_on_the_game() {
+    game="library/steamapps/common/FlatOut 2"
+    write_list "$usual_list"
+    steam_home=$(mktemp -d)
+    local steam=$steam_home/.local/share/Steam
+    mkdir -p "$steam/steamapps/common"
+    printf '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n\t"1"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n}\n' \
+        "$steam" "$folder/library" >"$steam/steamapps/libraryfolders.vdf"
+    export HOME=$steam_home
+    expect_chooser
+    xdotool windowfocus --sync "$(chooser)" key Return
+    expect_main_window
+    local expected=$'patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs'
+    tick_second_and_save "$expected"
+    close_and_expect "$expected"
+}
+
 scenario_folder_chooser_cancelled() {
     game="ФлэтАут 2"
     write_list "$usual_list"
@@ -337,11 +356,12 @@ if [ -z "${window_e2e_session:-}" ]; then
 fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-xvfb_pid="" folder=""
+xvfb_pid="" folder="" steam_home=""
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "$folder" ] && rm -rf "$folder"
+    [ -n "$steam_home" ] && rm -rf "$steam_home"
 }
 trap cleanup EXIT
 
