@@ -13,19 +13,12 @@ std::string flat(const std::vector<steam::KeyValue>& pairs) {
     return text;
 }
 
-// `depth` blocks, each in the one before, around one pair; and how they read.
-std::string nestedPairs(int depth) {
+// `depth` blocks, each in the one before, around `inner`: as written, or as `flat` gives them.
+std::string nested(int depth, std::string_view open, std::string_view inner, std::string_view close) {
     std::string text;
-    for (int level = 0; level < depth; ++level) text += "a{";
-    text += "b c";
-    for (int level = 0; level < depth; ++level) text += "}";
-    return text;
-}
-std::string nestedFlat(int depth) {
-    std::string text;
-    for (int level = 0; level < depth; ++level) text += "a{";
-    text += "b=c;";
-    for (int level = 0; level < depth; ++level) text += "};";
+    for (int level = 0; level < depth; ++level) text += open;
+    text += inner;
+    for (int level = 0; level < depth; ++level) text += close;
     return text;
 }
 
@@ -50,22 +43,21 @@ TEST_P(ParseKeyValues, ReadsThePairsOrRefusesTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseKeyValues,
-    ::testing::Values(ParseCase{"Empty", "", ""}, ParseCase{"OnlySpaceAndComments", " \n// a comment\n\t", ""},
-                      ParseCase{"Pair", "\"a\" \"b\"", "a=b;"},
-                      ParseCase{"Blocks", "\"a\"\n{\n\t\"b\"\t\t\"c\"\n\t\"d\" { }\n}\n", "a{b=c;d{};};"},
-                      ParseCase{"Escapes", R"("path" "C:\\Program Files\\Steam" "q" "say \"hi\"")",
-                                "path=C:\\Program Files\\Steam;q=say \"hi\";"},
-                      ParseCase{"BareWords", "key value other{x y}", "key=value;other{x=y;};"},
-                      ParseCase{"CommentAfterAPair", "\"a\" \"b\" // the rest\n\"c\" \"d\"", "a=b;c=d;"},
-                      ParseCase{"Utf8", "\"path\" \"/home/игрок\"", "path=/home/игрок;"},
-                      ParseCase{"ValueThatDoesNotEnd", "\"a\" \"b", std::nullopt},
-                      ParseCase{"KeyWithoutValue", "\"a\"", std::nullopt},
-                      ParseCase{"BlockThatDoesNotEnd", "a { b c", std::nullopt},
-                      ParseCase{"BraceOutOfPlace", "a b }", std::nullopt},
-                      ParseCase{"BlockWithoutKey", "{ a b }", std::nullopt},
-                      ParseCase{"NestedBeyondReason", nestedPairs(33), std::nullopt},
-                      ParseCase{"NestedDeepButWithinReason", nestedPairs(32), nestedFlat(32)},
-                      ParseCase{"Nested", "a{b{c{d e}}}", "a{b{c{d=e;};};};"}),
+    ::testing::Values(
+        ParseCase{"Empty", "", ""}, ParseCase{"OnlySpaceAndComments", " \n// a comment\n\t", ""},
+        ParseCase{"Pair", "\"a\" \"b\"", "a=b;"},
+        ParseCase{"Blocks", "\"a\"\n{\n\t\"b\"\t\t\"c\"\n\t\"d\" { }\n}\n", "a{b=c;d{};};"},
+        ParseCase{"Escapes", R"("path" "C:\\Program Files\\Steam" "q" "say \"hi\"")",
+                  "path=C:\\Program Files\\Steam;q=say \"hi\";"},
+        ParseCase{"BareWords", "key value other{x y}", "key=value;other{x=y;};"},
+        ParseCase{"CommentAfterAPair", "\"a\" \"b\" // the rest\n\"c\" \"d\"", "a=b;c=d;"},
+        ParseCase{"Utf8", "\"path\" \"/home/игрок\"", "path=/home/игрок;"},
+        ParseCase{"ValueThatDoesNotEnd", "\"a\" \"b", std::nullopt},
+        ParseCase{"KeyWithoutValue", "\"a\"", std::nullopt}, ParseCase{"BlockThatDoesNotEnd", "a { b c", std::nullopt},
+        ParseCase{"BraceOutOfPlace", "a b }", std::nullopt}, ParseCase{"BlockWithoutKey", "{ a b }", std::nullopt},
+        ParseCase{"NestedBeyondReason", nested(33, "a{", "b c", "}"), std::nullopt},
+        ParseCase{"NestedDeepButWithinReason", nested(32, "a{", "b c", "}"), nested(32, "a{", "b=c;", "};")},
+        ParseCase{"Nested", "a{b{c{d e}}}", "a{b{c{d=e;};};};"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindKey, TakesTheFirstWithLettersOfEitherCase) {
