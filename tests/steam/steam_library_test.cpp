@@ -2,6 +2,7 @@
 #include "steam_homes.h"
 #include "steam_library.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 #include <map>
 
@@ -43,4 +44,15 @@ TEST_F(InTempFolder, EachLibraryIsListedOnceHoweverItIsReached) {
                             ""});
     EXPECT_THAT(steam::libraries(steam::linuxSteamFolders((folder_ / "home").string())),
                 ::testing::ElementsAre((folder_ / "home/.steam/steam").string(), (folder_ / SecondLibrary).string()));
+}
+
+// A list that cannot be read is passed over, as if there were none.
+TEST_F(InTempFolder, AnUnreadableListIsPassedOver) {
+    using namespace steam_homes;
+    const SteamHome home = withList("", listOf(SecondLibrary), false);
+    makeSteamHome(folder_, home);
+    fs::permissions(folder_ / List, fs::perms::none);
+    const Unprivileged user;
+    EXPECT_EQ(steam::chooserStart(steam::linuxSteamFolders((folder_ / "home").string())),
+              home.opensOnUnder(folder_).string());
 }
