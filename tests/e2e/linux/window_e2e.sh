@@ -360,8 +360,7 @@ xvfb_pid="" folder="" steam_home=""
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$folder" ] && rm -rf "$folder"
-    [ -n "$steam_home" ] && rm -rf "$steam_home"
+    rm -rf "$folder" "$steam_home"
 }
 trap cleanup EXIT
 
