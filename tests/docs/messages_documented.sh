@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a message that the program can show a player is not explained in the README,
-# or, when the Windows program can show it, not in both languages of the zip's
-# ReadMe.txt; prints each one missing.
+# or, when the Windows program can show it, not in each half of the zip's ReadMe.txt (the
+# text under each language's heading); prints each one missing.
 # Usage: messages_documented.sh [SOURCE_FOLDER]
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib.sh"
+. "$(dirname "$0")/readme_txt.sh"
 check_usage "$#" 0 1
 # The character classes below must know Cyrillic letters, whatever the caller's locale.
 export LC_ALL=C.UTF-8
@@ -65,9 +66,13 @@ literals() {
 }
 
 # Line breaks and runs of spaces count as one space: the docs wrap long messages.
-flat() { tr '\r\n' '  ' <"$1" | tr -s ' '; }
-readme=$(flat README.md)
-readme_txt=$(flat packaging/windows/ReadMe.txt)
+flat() { tr '\r\n' '  ' | tr -s ' '; }
+readme=$(flat <README.md)
+halves=()
+for heading in "${readme_txt_headings[@]}"; do
+    half=$(readme_txt_half "$heading")
+    halves+=("$(flat <<<"$half")")
+done
 
 checked=0 missing=0
 trimmed() { tr -s ' ' <<<"$1" | sed -E 's/^ +//; s/ +$//'; }
@@ -79,14 +84,16 @@ in_readme() {
     echo "missing from README.md: $text"
     missing=$((missing + 1))
 }
-# Once in the Russian part and once in the English part.
+# In each half, the Russian and the English.
 in_readme_txt() {
-    local text
+    local text i
     text=$(trimmed "$1")
-    checked=$((checked + 1))
-    [ "$(grep -oF -- "$text" <<<"$readme_txt" | wc -l)" -ge 2 ] && return
-    echo "missing from packaging/windows/ReadMe.txt (Russian or English part): $text"
-    missing=$((missing + 1))
+    for i in "${!halves[@]}"; do
+        checked=$((checked + 1))
+        grep -qF -- "$text" <<<"${halves[i]}" && continue
+        echo "missing from $readme_txt's half under ${readme_txt_headings[i]}: $text"
+        missing=$((missing + 1))
+    done
 }
 
 messages() {
