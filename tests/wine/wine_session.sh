@@ -133,11 +133,17 @@ run)
     DISPLAY=$(cat "$WINE_TEST_HOME/display")
     export DISPLAY
     # Wine's own helper processes would inherit CTest's output and keep it open: the program
-    # writes to a file, shown when it ends.
+    # writes to a file, shown as it grows (so that a test stopped at its limit shows what it got
+    # to), but for what opens every run and says nothing of the program: Wine's note that it cannot
+    # read the root file system's device (drive Z:), GoogleTest's main saying it runs, blank lines.
     output=$(mktemp "$WINE_TEST_HOME/output.XXXXXX")
+    "$WINE" "$@" </dev/null >"$output" 2>&1 &
+    program=$!
+    tail --pid=$program --sleep-interval=0.1 --lines=+1 --follow "$output" |
+      sed --unbuffered -e 's/\r$//' -e '/^$/d' -e '/^wine: Read access denied for device .*Z:/d' \
+        -e '/^Running main() from g[mt][a-z]*_main\.cc$/d'
     status=0
-    "$WINE" "$@" </dev/null >"$output" 2>&1 || status=$?
-    cat "$output"
+    wait $program || status=$?
     rm -f "$output"
     exit $status
     ;;

@@ -1,0 +1,69 @@
+// The command line: answers and refusals, and the game folder it names.
+#include "window_design.h"
+
+#include <gtest/gtest.h>
+
+namespace driver {
+namespace {
+
+const std::string TryHelp = "\nTry 'trulvane --help' for more information.";
+
+struct CommandLineCase {
+    const char* name;
+    std::wstring arguments;
+    DWORD exitCode;
+    std::string textStart;  // the box's text starts with this ...
+    std::string textEnd;    // ... and ends with this
+    bool errorIcon;
+};
+
+// Answers and refusals come in a message box, since a windowed program has no console, and the
+// program ends without showing its window or touching its folder.
+TEST(Window, command_line) {
+    const std::string usage = "Usage: trulvane [OPTION]... [GAME_FOLDER]\n";
+    const CommandLineCase cases[] = {
+        {"--help", L"--help", 0, usage, "where \"patch\" is (default: the current folder).\n", false},
+        {"-h", L"-h", 0, usage, "", false},
+        {"-?", L"-?", 0, usage, "", false},
+        {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
+        {"-v", L"-v", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
+        {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
+        {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", true},
+        {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
+        {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
+        {"a file for a folder", L"\"" + tool() + L"\"", 2, "Cannot open folder \"", "", true},
+    };
+    for (const CommandLineCase& example : cases) {
+        const std::string name = example.name;
+        Folder folder;
+        Program program(tool(), folder, example.arguments);
+        const Box box = program.messageBox();
+        if (!box.window) continue;
+        EXPECT_TRUE(box.text.starts_with(example.textStart) && box.text.ends_with(example.textEnd))
+            << name << ": the box says \"" << box.text << "\"";
+        EXPECT_TRUE(program.windows(false).empty()) << name << ": the main window was shown";
+        program.expectBox(box.text, example.errorIcon, name);
+        program.expectEnd(example.exitCode, name);
+        folder.expectUntouched(name);
+    }
+}
+
+// A folder named on the command line, with a space and Cyrillic letters, is where the list is.
+TEST(Window, game_folder_argument) {
+    Folder elsewhere;
+    Folder game(L" ФлэтАут 2");
+    game.write("patch1.bfs\r\nBOOMmod.bfs");
+    Program program(tool(), elsewhere, L"\"" + game.path() + L"\"");
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 1);
+    pressOk(window);
+    program.expectBox(Done, false, "save");
+    game.expectList("patch1.bfs\r\nRealistic_dynamic_objects.bfs\r\nBOOMmod.bfs", "save");
+    elsewhere.expectUntouched("save");
+    program.close(window.main);
+}
+
+}  // namespace
+}  // namespace driver
