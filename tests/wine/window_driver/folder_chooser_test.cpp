@@ -66,7 +66,8 @@ HWND folderBrowserOf(const Program& program) {
     const HWND browser = chooserOf(program);
     if (!browser) return nullptr;
     const ChooserParts parts = partsOf(browser);
-    EXPECT_TRUE(parts.folderTree && !parts.folderView) << "the chooser is not the folder browser, a tree of folders alone";
+    EXPECT_TRUE(parts.folderTree && !parts.folderView)
+        << "the chooser is not the folder browser, a tree of folders alone";
     std::string buttons;
     for (const auto& button : parts.buttons) buttons += " [" + button + "]";
     std::printf("the folder browser: \"%s\",%s\n", utf8(windowText(browser)).c_str(), buttons.c_str());

@@ -194,9 +194,9 @@ bool Program::waitingForInput() const {
 }
 
 bool Program::waitFor(const std::function<bool()>& condition) const {
-    // The grace covers a box that its thread shows just after answering; the limit, a program that
-    // never waits for input.
-    constexpr DWORD Grace = 1000, Limit = 15000;
+    // The grace covers a box that its thread shows just after answering (while it waits for
+    // Wine's own processes in making the box); the limit, a program that never waits for input.
+    constexpr DWORD Grace = 500, Limit = 15000;
     const DWORD start = ::GetTickCount();
     std::optional<DWORD> idleSince;
     while (::GetTickCount() - start < Limit) {

@@ -80,7 +80,8 @@ Window checkWindow(const Program& program, int dpi) {
         if (design.type == SS_LEFTNOWORDWRAP) {
             // One line, at least as wide as designed, grown where the font is wider (Wine's is),
             // never past the window.
-            EXPECT_GE(bounds.right - bounds.left, scaled(design.bounds.right, dpi)) << name << ": narrower than designed";
+            EXPECT_GE(bounds.right - bounds.left, scaled(design.bounds.right, dpi))
+                << name << ": narrower than designed";
             EXPECT_LE(bounds.right, client.right) << name << ": wider than the window";
         } else {
             EXPECT_EQ(bounds.right - bounds.left, scaled(design.bounds.right, dpi)) << name << ": width";
