@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace driver {
 namespace {
 
@@ -33,18 +36,32 @@ TEST(Window, command_line) {
         {"missing folder", L"\"no such folder\"", 2, "Cannot open folder \"no such folder\": ", "", true},
         {"a file for a folder", L"\"" + tool() + L"\"", 2, "Cannot open folder \"", "", true},
     };
+    // All started, then all answered, then each waited for: Wine takes its time to start a program
+    // and to take a box away.
+    std::vector<std::unique_ptr<Folder>> folders;
+    std::vector<std::unique_ptr<Program>> programs;
     for (const CommandLineCase& example : cases) {
+        folders.push_back(std::make_unique<Folder>());
+        programs.push_back(std::make_unique<Program>(tool(), *folders.back(), example.arguments));
+    }
+    std::vector<HWND> boxes;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const CommandLineCase& example = cases[index];
         const std::string name = example.name;
-        Folder folder;
-        Program program(tool(), folder, example.arguments);
-        const Box box = program.messageBox();
+        const Box box = programs[index]->messageBox();
+        boxes.push_back(box.window);
         if (!box.window) continue;
         EXPECT_TRUE(box.text.starts_with(example.textStart) && box.text.ends_with(example.textEnd))
             << name << ": the box says \"" << box.text << "\"";
-        EXPECT_TRUE(program.windows(false).empty()) << name << ": the main window was shown";
-        program.expectBox(box.text, example.errorIcon, name);
-        program.expectEnd(example.exitCode, name);
-        folder.expectUntouched(name);
+        EXPECT_TRUE(programs[index]->windows(false).empty()) << name << ": the main window was shown";
+        programs[index]->answerBox(box.text, example.errorIcon, name);
+    }
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        if (!boxes[index]) continue;
+        const std::string name = cases[index].name;
+        programs[index]->expectClosed(boxes[index], name);
+        programs[index]->expectEnd(cases[index].exitCode, name);
+        folders[index]->expectUntouched(name);
     }
 }
 

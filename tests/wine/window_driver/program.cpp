@@ -261,8 +261,12 @@ Box Program::messageBox() const {
 }
 
 void Program::expectBox(const std::string& text, bool errorIcon, const std::string& when) const {
+    if (const HWND box = answerBox(text, errorIcon, when)) expectClosed(box, when);
+}
+
+HWND Program::answerBox(const std::string& text, bool errorIcon, const std::string& when) const {
     const Box box = messageBox();
-    if (!box.window) return;
+    if (!box.window) return nullptr;
     const auto shown = windows(false);
     const HWND window = shown.empty() ? nullptr : shown.front();
     EXPECT_EQ(box.owner, window) << when << ": the box's owner, the window where it is shown ("
@@ -272,7 +276,11 @@ void Program::expectBox(const std::string& text, bool errorIcon, const std::stri
     EXPECT_EQ(box.hasIcon, errorIcon) << when << (errorIcon ? ": the error icon is missing" : ": the box has an icon");
     EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"}) << when << ": the box has other buttons than OK";
     ::PostMessageW(::GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(waitFor([&] { return !::IsWindow(box.window); })) << when << ": the box did not close";
+    return box.window;
+}
+
+void Program::expectClosed(HWND box, const std::string& when) const {
+    EXPECT_TRUE(waitFor([&] { return !::IsWindow(box); })) << when << ": the box did not close";
 }
 
 bool Program::noBoxFollows() const {

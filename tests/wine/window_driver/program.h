@@ -81,6 +81,9 @@ public:
     // Checks the box (its owner too: the window where it is shown, else none, so that the box has
     // a taskbar button of its own), then presses its OK button.
     void expectBox(const std::string& text, bool errorIcon, const std::string& when) const;
+    // The same in two steps: the box checked and its OK pressed, then the box gone.
+    HWND answerBox(const std::string& text, bool errorIcon, const std::string& when) const;
+    void expectClosed(HWND box, const std::string& when) const;
     bool noBoxFollows() const;
     void close(HWND main);
     // Waits for the program to end by itself and checks its exit code.
