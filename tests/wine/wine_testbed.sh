@@ -119,6 +119,7 @@ run() {
     shift
     echo "== $what"
     session run "${options[@]}" "$tests/$1" "${@:2}" | tee "$root$tests/output" || failed+=("$what")
+    mapfile -t -O ${#failed[@]} failed < <(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9]*\.[a-z0-9_]*\) (.*/\1/p' "$root$tests/output")
 }
 started=$SECONDS
 if [ "$part" = core ]; then
@@ -126,10 +127,13 @@ if [ "$part" = core ]; then
     run "a fault at every step" -- fault_tests_windows.exe
 else
     run "the form's icons and font, the boxes' icons" -- form_tests_windows.exe
-    run "the scenarios run by default" -- window_driver.exe "$tests/trulvane.exe"
+    # The driver's suites, each in the prefix it needs; GoogleTest names each scenario that failed.
+    run "the scenarios (Window)" -- window_driver.exe --gtest_filter='Window.*' "$tests/trulvane.exe"
     grep -q "^the program runs $runs" "$root$tests/output" || failed+=("the program running $runs")
-    run "the screen at 144 dpi" --at-144-dpi -- window_driver.exe "$tests/trulvane.exe" --at-144-dpi
-    run "the folder browser" --without-item-dialog -- window_driver.exe "$tests/trulvane.exe" --without-item-dialog
+    run "the screen at 144 dpi (At144Dpi)" --at-144-dpi -- window_driver.exe --gtest_filter='At144Dpi.*' \
+        "$tests/trulvane.exe"
+    run "the folder browser (WithoutItemDialog)" --without-item-dialog -- window_driver.exe \
+        --gtest_filter='WithoutItemDialog.*' "$tests/trulvane.exe"
 fi
 session stop
 echo "run in $(seconds "$started")"

@@ -14,12 +14,9 @@ TEST(Window, list_absent) {
     Program program(tool(), folder);
     const Box box = program.messageBox();
     EXPECT_TRUE(program.windows(false).empty()) << "the window was shown before the message";
-    // Shown before the window, the message is owned by no window, so that it has a taskbar button
-    // of its own (expectBox holds every box to that).
-    if (box.window) {
-        EXPECT_EQ(box.owner, nullptr) << "the message at start-up is owned by the hidden window";
-        program.expectBox("Файл patch не существует", false, "at start-up");
-    }
+    // Shown before the window, the message is owned by none, not by the hidden window, so that it
+    // has a taskbar button of its own (expectBox checks the owner).
+    if (box.window) program.expectBox("Файл patch не существует", false, "at start-up");
     const Window window = checkWindow(program, 96);
     if (!window.main) return;
     expectTicks(window, {false, false, false}, "at start-up");
