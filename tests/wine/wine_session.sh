@@ -140,8 +140,8 @@ run)
     "$WINE" "$@" </dev/null >"$output" 2>&1 &
     program=$!
     tail --pid=$program --sleep-interval=0.1 --lines=+1 --follow "$output" |
-      sed --unbuffered -e 's/\r$//' -e '/^$/d' -e '/^wine: Read access denied for device .*Z:/d' \
-        -e '/^Running main() from g[mt][a-z]*_main\.cc$/d'
+        sed --unbuffered -e 's/\r$//' -e '/^$/d' -e '/^wine: Read access denied for device .*Z:/d' \
+            -e '/^Running main() from g[mt][a-z]*_main\.cc$/d'
     status=0
     wait $program || status=$?
     rm -f "$output"

@@ -80,7 +80,11 @@ version=$(in_system "$loader" --version)
 
 tests=/opt/wine-tests
 mkdir -p "$root$tests"
-cp "${executables[@]/#/$test_programs/}" "$here/wine_session.sh" "$here/wine_prefix.sh" "$root$tests/"
+cp "${executables[@]/#/$test_programs/}" "$root$tests/"
+# The session's scripts where they are in the source tree to the scripts' library they source.
+mkdir -p "$root$tests/tests/wine" "$root$tests/scripts"
+cp "$here/wine_session.sh" "$here/wine_prefix.sh" "$root$tests/tests/wine/"
+cp "$here/../../scripts/lib.sh" "$root$tests/scripts/"
 cp "$program" "$root$tests/trulvane.exe"
 echo "$version, a $prefix_kind prefix; the program: $program"
 
@@ -94,7 +98,7 @@ trixie-window) displays="97 98" ;;
 esac
 session() {
     in_system HOME=/root WINE="$loader" WINE_TEST_HOME=$tests/home WINE_TEST_DISPLAYS="$displays" \
-        bash "$tests/wine_session.sh" "$@"
+        bash "$tests/tests/wine/wine_session.sh" "$@"
 }
 
 copies=()
