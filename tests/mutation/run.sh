@@ -24,7 +24,7 @@ cp "$file" "$work/original"
 
 if [[ $file == *_win32.cpp ]]; then
     build=$work/win64
-    programs=(tests/wine/core_tests_windows.exe tests/wine/fault_tests_windows.exe)
+    programs=(tests/windows_programs/core_tests_windows.exe tests/windows_programs/fault_tests_windows.exe)
     cmake --preset windows-tests-x86_64 -S "$work/src" -B "$build" >/dev/null
     session=$work/src/tests/wine/wine_session.sh
     export WINE=/usr/lib/wine/wine64 WINE_TEST_HOME=$work/wine

@@ -14,7 +14,7 @@ release=$1 dist=$(realpath "$2")
 here=$(realpath "$(dirname "$0")")
 source=$(realpath "$here/../..")
 
-. "$here/debian_system.sh"
+. "$here/../debian_system.sh"
 enter_own_namespace "$0" "$@"
 make_debian_system "$release"
 
@@ -84,7 +84,7 @@ fi
 # The Windows program, as this machine's checks see it.
 program=$(mktemp -d)
 unzip -q "$(echo "$built"/Trulvane-*.zip)" Trulvane.exe -d "$program"
-bash "$source/tests/wine/check_windows_2000.sh" "$program/Trulvane.exe" || fail "the Windows program built on Debian $release does not load on Windows 2000 and XP"
+bash "$source/tests/pe/check_windows_2000.sh" "$program/Trulvane.exe" || fail "the Windows program built on Debian $release does not load on Windows 2000 and XP"
 rm -rf "$program"
 
 # A newcomer without a display: scripts/run's advice, run as it is written, starts the program.

@@ -17,7 +17,7 @@ check_usage "$#" 4 5
 dist=$(realpath "$1") window_e2e=$(realpath "$2") close_window=$(realpath "$3") from=$4 to=${5:-}
 here=$(realpath "$(dirname "$0")")
 
-. "$here/debian_system.sh"
+. "$here/../debian_system.sh"
 enter_own_namespace "$0" "$@"
 bash "$here/../../scripts/install-packages" piuparts
 

@@ -17,7 +17,7 @@ here=$(realpath "$(dirname "$0")")
 checkout=$(realpath "$here/../..")
 
 # Root for the chroot, its mounts and device nodes; a namespace of its own so that they go with it.
-. "$checkout/tests/package/debian_system.sh"
+. "$checkout/tests/debian_system.sh"
 enter_own_namespace "$0" "$@"
 bash "$checkout/scripts/install-packages" reprotest diffoscope-minimal
 

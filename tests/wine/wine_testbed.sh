@@ -36,7 +36,7 @@ for file in "${executables[@]/#/$test_programs/}" "$program"; do
     [ -f "$file" ] || fail "no $file: build the 32-bit Windows programs first"
 done
 
-. "$here/../package/debian_system.sh"
+. "$here/../debian_system.sh"
 enter_own_namespace "$0" "$@"
 
 # The testbed, made anew when missing or a week old, under a lock: made by one run at a time and

@@ -47,6 +47,7 @@ make_debian_system() {
     root=$(mktemp -d)
     mount -t tmpfs -o mode=755 tmpfs "$root"
     bootstrap_debian "$release" "$root" || fail "no minimal Debian $release system could be made"
+    # shellcheck disable=SC2154 # set by bootstrap_debian (scripts/debian_archives.sh)
     echo "$release made from $mirror in $(seconds "$started")"
     mount_system_files
 }
