@@ -20,7 +20,7 @@ enter_own_namespace() {
     fi
 }
 
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/debian_archives.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/debian_archives.sh"
 
 root=""
 cleanup() {
