@@ -66,8 +66,8 @@ std::string tooManyArguments(const CommandLineSyntax& syntax, std::size_t count)
 // command line with it; it needs nothing of the system.
 CommandLine readArguments(const std::vector<std::string>& arguments, const CommandLineSyntax& syntax);
 
-// --help's answer where no library lays it out: the usage line, the description, and the
-// options and the argument in two aligned columns.
+// --help's answer where no library lays it out, for a message box: the usage line, the
+// description, then each option and the argument on a line, its description indented below.
 std::string helpText(const CommandLineSyntax& syntax);
 
 }  // namespace command_line

@@ -1,10 +1,9 @@
 // The command line read after GNU conventions, where the system has no reader of its own
-// (Windows), and --help's text laid out for it. Portable, so that it is tested natively; a
+// (Windows), and --help's text laid out for a message box. Portable, so that it is tested natively; a
 // backend that does not use it leaves it out of the program.
 #include "command_line.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace ui::command_line {
 
@@ -55,18 +54,16 @@ CommandLine readArguments(const std::vector<std::string>& arguments, const Comma
 }
 
 std::string helpText(const CommandLineSyntax& syntax) {
-    std::vector<std::pair<std::string, std::string_view>> options{{"-h, --help", HelpDescription},
-                                                                  {"-v, --version", VersionDescription}};
-    for (const CommandLineOption& option : syntax.options)
-        options.emplace_back("--" + std::string(option.name), option.description);
-    std::size_t width = syntax.argument.size();
-    for (const auto& [names, description] : options) width = std::max(width, names.size());
-    const auto row = [width](std::string_view names, std::string_view description) {
-        return "  " + std::string(names) + std::string(width - names.size() + 2, ' ') + std::string(description) + '\n';
+    // Each option on a line of its own and its description indented under it: a message box's
+    // letters are of different widths, so columns made of spaces would not line up there.
+    const auto entry = [](std::string_view names, std::string_view description) {
+        return std::string(names) + "\n    " + std::string(description) + '\n';
     };
     std::string text = usageLine(syntax) + '\n' + std::string(syntax.description) + "\n\nOptions:\n";
-    for (const auto& [names, description] : options) text += row(names, description);
-    return text + "\nArguments:\n" + row(syntax.argument, syntax.argumentDescription);
+    text += entry("-h, --help", HelpDescription) + entry("-v, --version", VersionDescription);
+    for (const CommandLineOption& option : syntax.options)
+        text += entry("--" + std::string(option.name), option.description);
+    return text + "\nArguments:\n" + entry(syntax.argument, syntax.argumentDescription);
 }
 
 }  // namespace ui::command_line

@@ -24,12 +24,16 @@ const std::string Help =
     "Does things.\n"
     "\n"
     "Options:\n"
-    "  -h, --help       Display this help and exit.\n"
-    "  -v, --version    Output version information and exit.\n"
-    "  --choose-folder  Ask for the folder.\n"
+    "-h, --help\n"
+    "    Display this help and exit.\n"
+    "-v, --version\n"
+    "    Output version information and exit.\n"
+    "--choose-folder\n"
+    "    Ask for the folder.\n"
     "\n"
     "Arguments:\n"
-    "  FOLDER           Where.\n";
+    "FOLDER\n"
+    "    Where.\n";
 
 struct ReadCase {
     const char* name;

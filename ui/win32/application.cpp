@@ -7,6 +7,15 @@ namespace ui {
 
 namespace win32 {
 
+std::wstring programPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(length);
+    return path;
+}
+
 int screenDpi() {
     static const int dpi = [] {
         HDC screen = ::GetDC(nullptr);

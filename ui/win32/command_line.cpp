@@ -23,7 +23,12 @@ std::vector<std::string> unicodeArguments() {
 }  // namespace
 
 CommandLine ReadCommandLine(int /*argc*/, char** /*argv*/, const CommandLineSyntax& syntax) {
-    return command_line::readArguments(unicodeArguments(), syntax);
+    // The usage and the version name the program as its file is named (Trulvane.exe).
+    const std::wstring path = win32::programPath();
+    const std::string name = win32::narrow(path.substr(path.find_last_of(L'\\') + 1));
+    CommandLineSyntax asNamedHere = syntax;
+    if (!name.empty()) asNamedHere.program = name;
+    return command_line::readArguments(unicodeArguments(), asNamedHere);
 }
 
 void ShowUsage(std::string_view text) { win32::showBox(text, 0); }

@@ -36,11 +36,7 @@ struct TaskMemFree {
 };
 
 std::wstring programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = 0;
-    while ((length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
-        path.resize(path.size() * 2);
-    path.resize(length);
+    const std::wstring path = win32::programPath();
     return path.substr(0, path.find_last_of(L'\\'));
 }
 

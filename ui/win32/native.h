@@ -37,6 +37,9 @@ using unicode::widen;
 int screenDpi();
 int scaled(int designPixels, int dpi);
 
+// The program's own file, as the system started it (...\Trulvane.exe).
+std::wstring programPath();
+
 // The window that message boxes belong to: the main form once it is shown, else none.
 HWND messageOwner();
 
