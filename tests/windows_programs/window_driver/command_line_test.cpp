@@ -21,15 +21,33 @@ struct CommandLineCase {
 };
 
 // Answers and refusals come in a message box, since a windowed program has no console, and the
-// program ends without showing its window or touching its folder.
+// program ends without showing its window or touching its folder. The help and the version name
+// the program as its file is named; the help gives each option on a line of its own, its
+// description indented below, since the box's letters are not all of one width.
 TEST(Window, command_line) {
-    const std::string usage = "Usage: trulvane [OPTION]... [GAME_FOLDER]\n";
+    const std::string file = utf8(tool().substr(tool().find_last_of(L"\\/") + 1));
+    const std::string usage = "Usage: " + file + " [OPTION]... [GAME_FOLDER]\n";
+    const std::string help = usage +
+                             "Switches FlatOut 2 mods on and off in the game's list file \"patch\".\n"
+                             "\n"
+                             "Options:\n"
+                             "-h, --help\n"
+                             "    Display this help and exit.\n"
+                             "-v, --version\n"
+                             "    Output version information and exit.\n"
+                             "--choose-folder\n"
+                             "    Without GAME_FOLDER, ask for it in a folder chooser.\n"
+                             "\n"
+                             "Arguments:\n"
+                             "GAME_FOLDER\n"
+                             "    The game folder, where \"patch\" is (default: the current folder).\n";
+    const std::string version = file + " " TRULVANE_VERSION;
     const CommandLineCase cases[] = {
-        {"--help", L"--help", 0, usage, "where \"patch\" is (default: the current folder).\n", false},
+        {"--help", L"--help", 0, help, help, false},  // the whole text, line by line
         {"-h", L"-h", 0, usage, "", false},
         {"-?", L"-?", 0, usage, "", false},
-        {"--version", L"--version", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
-        {"-v", L"-v", 0, "trulvane " TRULVANE_VERSION, "trulvane " TRULVANE_VERSION, false},
+        {"--version", L"--version", 0, version, version, false},
+        {"-v", L"-v", 0, version, version, false},
         {"unknown option", L"--bogus", 2, "Unknown option 'bogus'." + TryHelp, "", true},
         {"unknown letter", L"-x", 2, "Unknown option 'x'." + TryHelp, "", true},
         {"two folders", L"a b", 2, "Only one GAME_FOLDER can be given, not 2." + TryHelp, "", true},
