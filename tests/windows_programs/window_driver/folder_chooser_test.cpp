@@ -1,5 +1,6 @@
 // The folder chooser (--choose-folder): the item dialog, and the shell's folder browser that stands
-// in for it where Windows has none (the WithoutItemDialog suite, as 2000 and XP are). Chosen, it
+// in for it where Windows has none (the WithoutItemDialog suite, as 2000 and XP are). It opens on
+// the program's folder where that holds the list, else on the game where Steam has it. Chosen, it
 // opens the window on that folder's list; cancelled, it ends the program with nothing touched.
 #include "window_design.h"
 
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace driver {
 namespace {
@@ -105,10 +109,98 @@ void nameTheFolderShown(HWND chooser) {
     if (name) ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"."));
 }
 
-// The game folder chosen, then a save there. The chooser opens on the program's folder: a player
-// who put the program beside the game only presses OK; one who put it in a folder of its own inside
-// the game folder first chooses the game folder (`goUp`, in the folder browser).
+// Steam as the registry names it while alive (SteamPath, as Steam writes it: forward slashes), with
+// a library of its own and a second one, which its libraryfolders.vdf lists (Windows' paths, their
+// backslashes escaped) and which holds the game and its list. Not under the temporary folder, for
+// the folder browser's sake (above).
+class SteamWithTheGameInASecondLibrary {
+public:
+    SteamWithTheGameInASecondLibrary() {
+        for (const auto& folder :
+             {steam_.path() + L"\\steamapps", steam_.path() + L"\\steamapps\\common", library_.path() + L"\\steamapps",
+              library_.path() + L"\\steamapps\\common", game()}) {
+            ::CreateDirectoryW(folder.c_str(), nullptr);
+            made_.push_back(folder);
+        }
+        std::string library = utf8(library_.path());
+        for (std::size_t at = 0; (at = library.find('\\', at)) != std::string::npos; at += 2)
+            library.insert(at, 1, '\\');
+        write(list_, "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library +
+                         "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2990\"\t\t\"1\"\n\t\t}\n\t}\n}\n");
+        write(game() + L"\\patch", "patch1.bfs\r\nBOOMmod.bfs");
+        std::wstring value = steam_.path();
+        std::replace(value.begin(), value.end(), L'\\', L'/');
+        HKEY key = nullptr;
+        EXPECT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                    &key, nullptr),
+                  ERROR_SUCCESS);
+        ::RegSetValueExW(key, L"SteamPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+    }
+    ~SteamWithTheGameInASecondLibrary() {
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Valve\\Steam");
+        ::DeleteFileW(list_.c_str());
+        ::DeleteFileW((game() + L"\\patch").c_str());
+        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+    }
+    std::wstring game() const { return library_.path() + L"\\steamapps\\common\\FlatOut 2"; }
+    std::optional<std::string> list() const { return read(game() + L"\\patch"); }
+
+private:
+    static void write(const std::wstring& path, const std::string& bytes) {
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        EXPECT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        ::CloseHandle(file);
+    }
+    static std::optional<std::string> read(const std::wstring& path) {
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        std::string bytes(65536, '\0');
+        DWORD count = 0;
+        ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
+        ::CloseHandle(file);
+        bytes.resize(count);
+        return bytes;
+    }
+
+    const Folder steam_{L" Steam", L"C:\\"};
+    const Folder library_{L" SteamLibrary", L"C:\\"};
+    const std::wstring list_ = steam_.path() + L"\\steamapps\\libraryfolders.vdf";
+    std::vector<std::wstring> made_;
+};
+
+// Started from the desktop, the game in a second Steam library: the chooser opens on the game's
+// folder, so that OK alone takes it.
+void steamsGameChosen(HWND (*shownChooser)(const Program&)) {
+    const SteamWithTheGameInASecondLibrary steam;
+    Folder elsewhere;
+    Program program(tool(), elsewhere, L"--choose-folder");
+    const HWND chooser = shownChooser(program);
+    if (!chooser) return;
+    nameTheFolderShown(chooser);
+    ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 0);
+    pressOk(window);
+    program.expectBox(Done, false, "save");
+    EXPECT_EQ(steam.list().value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs")
+        << "save: the list";
+    elsewhere.expectUntouched("save");
+    program.close(window.main);
+}
+
+// The game folder chosen, then a save there. The chooser opens on the program's folder, which
+// holds the list, before Steam's game: a player who put the program beside the game only presses
+// OK; one who put it in a folder of its own inside the game folder first chooses the game folder
+// (`goUp`, in the folder browser).
 void gameFolderChosen(HWND (*shownChooser)(const Program&), bool goUp) {
+    const SteamWithTheGameInASecondLibrary steam;
     Folder elsewhere;
     // Not under the temporary folder: that lies in a hidden one (AppData), and the browser's tree
     // shows no hidden folders, so it could not open there.
@@ -148,9 +240,11 @@ void chooserCancelled(HWND (*shownChooser)(const Program&)) {
 
 TEST(Window, folder_chooser_picked) { gameFolderChosen(itemDialogOf, false); }
 TEST(Window, folder_chooser_cancelled) { chooserCancelled(itemDialogOf); }
+TEST(Window, folder_chooser_on_the_game) { steamsGameChosen(itemDialogOf); }
 TEST(WithoutItemDialog, folder_browser_picked) { gameFolderChosen(folderBrowserOf, false); }
 TEST(WithoutItemDialog, folder_browser_up_to_the_game_folder) { gameFolderChosen(folderBrowserOf, true); }
 TEST(WithoutItemDialog, folder_browser_cancelled) { chooserCancelled(folderBrowserOf); }
+TEST(WithoutItemDialog, folder_browser_on_the_game) { steamsGameChosen(folderBrowserOf); }
 
 }  // namespace
 }  // namespace driver
