@@ -200,7 +200,11 @@ void steamsGameChosen(HWND (*shownChooser)(const Program&)) {
 // OK; one who put it in a folder of its own inside the game folder first chooses the game folder
 // (`goUp`, in the folder browser).
 void gameFolderChosen(HWND (*shownChooser)(const Program&), bool goUp) {
-    const SteamWithTheGameInASecondLibrary steam;
+    // Steam's game too, which must not come before a program folder that holds the list. (Where the
+    // program's folder holds none, the browser would open on Steam's game: that is the scenarios'
+    // below, and this one goes up from the program's folder as before.)
+    std::optional<SteamWithTheGameInASecondLibrary> steam;
+    if (!goUp) steam.emplace();
     Folder elsewhere;
     // Not under the temporary folder: that lies in a hidden one (AppData), and the browser's tree
     // shows no hidden folders, so it could not open there.
