@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     ui::Application.Title = "Trulvane";
     const ui::CommandLine commandLine = ui::ReadCommandLine(argc, argv, Syntax);
     if (!commandLine.error.empty())
-        return refuse(commandLine.error + "\nTry '" + std::string(Syntax.program) + " --help' for more information.");
+        return refuse(commandLine.error + "\nTry '" + commandLine.program + " --help' for more information.");
     if (!commandLine.answer.empty()) {
         ui::ShowUsage(commandLine.answer);
         return 0;

@@ -29,6 +29,7 @@ struct CommandLineSyntax {
 };
 
 struct CommandLine {
+    std::string program;               // the program's name as its usage gives it
     std::string error;                 // bad usage: what is wrong; nothing else is set then
     std::string answer;                // the text that --help or --version asks for
     std::vector<std::string> options;  // the given options of the syntax, by name

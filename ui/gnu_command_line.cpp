@@ -9,6 +9,7 @@ namespace ui::command_line {
 
 CommandLine readArguments(const std::vector<std::string>& arguments, const CommandLineSyntax& syntax) {
     CommandLine commandLine;
+    commandLine.program = syntax.program;
     bool help = false, version = false, optionsEnded = false;
     std::vector<std::string> unknown, positional;
     for (const std::string& argument : arguments) {

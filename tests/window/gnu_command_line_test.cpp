@@ -50,6 +50,7 @@ class ReadArguments : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadArguments, GivesTheOptionsTheArgumentTheAnswerOrTheError) {
     const auto& example = GetParam();
     const ui::CommandLine read = ui::command_line::readArguments(example.arguments, Syntax);
+    EXPECT_EQ(read.program, "tool");
     EXPECT_EQ(read.error, example.error);
     EXPECT_EQ(read.answer, example.answer);
     EXPECT_EQ(read.options, example.options);

@@ -41,6 +41,7 @@ CommandLine ReadCommandLine(int argc, char** argv, const CommandLineSyntax& synt
     QStringList arguments;
     for (int index = 0; index < argc; ++index) arguments << QFile::decodeName(argv[index]);
     CommandLine commandLine;
+    commandLine.program = syntax.program;
     if (!parser.parse(arguments)) {
         commandLine.error = parser.errorText().toStdString();
         return commandLine;

@@ -23,7 +23,7 @@ std::vector<std::string> unicodeArguments() {
 }  // namespace
 
 CommandLine ReadCommandLine(int /*argc*/, char** /*argv*/, const CommandLineSyntax& syntax) {
-    // The usage and the version name the program as its file is named (Trulvane.exe).
+    // The usage, the version and the refusals name the program as its file is named (Trulvane.exe).
     const std::wstring path = win32::programPath();
     const std::string name = win32::narrow(path.substr(path.find_last_of(L'\\') + 1));
     CommandLineSyntax asNamedHere = syntax;

@@ -9,8 +9,6 @@
 namespace driver {
 namespace {
 
-const std::string TryHelp = "\nTry 'trulvane --help' for more information.";
-
 struct CommandLineCase {
     const char* name;
     std::wstring arguments;
@@ -21,8 +19,8 @@ struct CommandLineCase {
 };
 
 // Answers and refusals come in a message box, since a windowed program has no console, and the
-// program ends without showing its window or touching its folder. The help and the version name
-// the program as its file is named; the help gives each option on a line of its own, its
+// program ends without showing its window or touching its folder. The help, the version and the
+// refusals name the program as its file is named; the help gives each option on a line of its own, its
 // description indented below, since the box's letters are not all of one width.
 TEST(Window, command_line) {
     const std::string file = utf8(tool().substr(tool().find_last_of(L"\\/") + 1));
@@ -42,6 +40,7 @@ TEST(Window, command_line) {
                              "GAME_FOLDER\n"
                              "    The game folder, where \"patch\" is (default: the current folder).\n";
     const std::string version = file + " " TRULVANE_VERSION;
+    const std::string TryHelp = "\nTry '" + file + " --help' for more information.";
     const CommandLineCase cases[] = {
         {"--help", L"--help", 0, help, help, false},  // the whole text, line by line
         {"-h", L"-h", 0, usage, "", false},
