@@ -213,6 +213,10 @@ bool Program::waitFor(const std::function<bool()>& condition) const {
     return condition();
 }
 
+void Program::settle() const {
+    waitFor([] { return false; });
+}
+
 std::vector<HWND> Program::windows(bool boxes) const {
     std::vector<HWND> found;
     forEachWindow([&](HWND window) {

@@ -94,6 +94,9 @@ public:
     // handled all it was sent and waited for input a short while without it holding (so that what
     // never comes fails in seconds).
     bool waitFor(const std::function<bool()>& condition) const;
+    // Waits until the program has handled all it was sent and waits for input: for what a dialog
+    // does once it is up (the folder browser selects its first folder then).
+    void settle() const;
 
 private:
     bool ended() const;
