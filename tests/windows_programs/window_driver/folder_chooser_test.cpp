@@ -125,9 +125,9 @@ public:
         std::string library = utf8(library_.path());
         for (std::size_t at = 0; (at = library.find('\\', at)) != std::string::npos; at += 2)
             library.insert(at, 1, '\\');
-        write(list_, "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library +
-                         "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2990\"\t\t\"1\"\n\t\t}\n\t}\n}\n");
-        write(game() + L"\\patch", "patch1.bfs\r\nBOOMmod.bfs");
+        writeFile(libraryFolders_, "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library +
+                                       "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"2990\"\t\t\"1\"\n\t\t}\n\t}\n}\n");
+        writeFile(list(), "patch1.bfs\r\nBOOMmod.bfs");
         std::wstring value = steam_.path();
         std::replace(value.begin(), value.end(), L'\\', L'/');
         HKEY key = nullptr;
@@ -140,38 +140,36 @@ public:
     }
     ~SteamWithTheGameInASecondLibrary() {
         ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Valve\\Steam");
-        ::DeleteFileW(list_.c_str());
-        ::DeleteFileW((game() + L"\\patch").c_str());
+        ::DeleteFileW(libraryFolders_.c_str());
+        ::DeleteFileW(list().c_str());
         for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
     }
     std::wstring game() const { return library_.path() + L"\\steamapps\\common\\FlatOut 2"; }
-    std::optional<std::string> list() const { return read(game() + L"\\patch"); }
+    std::wstring list() const { return game() + L"\\patch"; }
 
 private:
-    static void write(const std::wstring& path, const std::string& bytes) {
-        const HANDLE file =
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        EXPECT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-        ::CloseHandle(file);
-    }
-    static std::optional<std::string> read(const std::wstring& path) {
-        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-        std::string bytes(65536, '\0');
-        DWORD count = 0;
-        ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
-        ::CloseHandle(file);
-        bytes.resize(count);
-        return bytes;
-    }
-
     const Folder steam_{L" Steam", L"C:\\"};
     const Folder library_{L" SteamLibrary", L"C:\\"};
-    const std::wstring list_ = steam_.path() + L"\\steamapps\\libraryfolders.vdf";
+    const std::wstring libraryFolders_ = steam_.path() + L"\\steamapps\\libraryfolders.vdf";
     std::vector<std::wstring> made_;
 };
+
+// OK in the chooser, once the program has opened it; then the window on the list that `list` names
+// (the game's own archive and BOOMmod), its first mod ticked and saved there, and nothing elsewhere.
+void chosenAndSaved(Program& program, HWND chooser, const std::wstring& list, const Folder& elsewhere) {
+    program.settle();
+    ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+    const Window window = checkWindow(program, 96);
+    if (!window.main) return;
+    expectTicks(window, {false, false, true}, "at start-up");
+    click(window, 0);
+    pressOk(window);
+    program.expectBox(Done, false, "save");
+    EXPECT_EQ(readFile(list).value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs")
+        << "save: the list";
+    elsewhere.expectUntouched("save");
+    program.close(window.main);
+}
 
 // Started from the desktop, the game in a second Steam library: the item dialog opens on the game's
 // folder, so that OK alone takes it. (The folder browser opens on the same folder, but Wine's
@@ -183,18 +181,7 @@ TEST(Window, folder_chooser_on_the_game) {
     const HWND chooser = itemDialogOf(program);
     if (!chooser) return;
     nameTheFolderShown(chooser);
-    program.settle();
-    ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
-    const Window window = checkWindow(program, 96);
-    if (!window.main) return;
-    expectTicks(window, {false, false, true}, "at start-up");
-    click(window, 0);
-    pressOk(window);
-    program.expectBox(Done, false, "save");
-    EXPECT_EQ(steam.list().value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs")
-        << "save: the list";
-    elsewhere.expectUntouched("save");
-    program.close(window.main);
+    chosenAndSaved(program, chooser, steam.list(), elsewhere);
 }
 
 // The game folder chosen, then a save there. The chooser opens on the program's folder, which
@@ -202,9 +189,9 @@ TEST(Window, folder_chooser_on_the_game) {
 // OK; one who put it in a folder of its own inside the game folder first chooses the game folder
 // (`goUp`, in the folder browser).
 void gameFolderChosen(HWND (*shownChooser)(const Program&), bool goUp) {
-    // Steam's game too, which must not come before a program folder that holds the list. (Where the
-    // program's folder holds none, the browser would open on Steam's game: that is the scenarios'
-    // below, and this one goes up from the program's folder as before.)
+    // Steam's game too, which must not come before a program folder that holds the list. (Left out
+    // where the program's folder holds none: the browser would open on Steam's game, four folders
+    // deep, where Wine's browser now and then takes another on OK.)
     std::optional<SteamWithTheGameInASecondLibrary> steam;
     if (!goUp) steam.emplace();
     Folder elsewhere;
@@ -220,18 +207,7 @@ void gameFolderChosen(HWND (*shownChooser)(const Program&), bool goUp) {
     if (!chooser) return;
     if (goUp) selectFolder(chooser, game.path());
     else nameTheFolderShown(chooser);
-    program.settle();
-    ::PostMessageW(chooser, WM_COMMAND, IDOK, 0);
-    const Window window = checkWindow(program, 96);
-    if (!window.main) return;
-    expectTicks(window, {false, false, true}, "at start-up");
-    click(window, 0);
-    pressOk(window);
-    program.expectBox(Done, false, "save");
-    const auto list = game.read();
-    EXPECT_EQ(list.value_or("(none)"), "patch1.bfs\r\nmultiplayeroptions.bfs\r\nBOOMmod.bfs") << "save: the list";
-    elsewhere.expectUntouched("save");
-    program.close(window.main);
+    chosenAndSaved(program, chooser, game.patch(), elsewhere);
 }
 
 // Cancel in the chooser ends the program, with nothing touched.

@@ -96,17 +96,17 @@ Folder::~Folder() {
     ::RemoveDirectoryW(path_.c_str());
 }
 
-void Folder::write(const std::string& bytes) const {
-    HANDLE file =
-        ::CreateFileW(patch().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+void writeFile(const std::wstring& path, const std::string& bytes) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
 }
 
-std::optional<std::string> Folder::read() const {
-    HANDLE file = ::CreateFileW(patch().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::optional<std::string> readFile(const std::wstring& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes(65536, '\0');
     DWORD count = 0;
@@ -115,6 +115,10 @@ std::optional<std::string> Folder::read() const {
     bytes.resize(count);
     return bytes;
 }
+
+void Folder::write(const std::string& bytes) const { writeFile(patch(), bytes); }
+
+std::optional<std::string> Folder::read() const { return readFile(patch()); }
 
 std::vector<std::wstring> Folder::contents() const {
     std::vector<std::wstring> names;

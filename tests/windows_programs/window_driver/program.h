@@ -36,6 +36,10 @@ bool waitFor(const std::function<bool()>& condition, DWORD milliseconds);
 // The control that has the keyboard focus in the thread.
 HWND focusOf(DWORD thread);
 
+// A file's bytes, written anew; or read, nothing where it cannot be opened.
+void writeFile(const std::wstring& path, const std::string& bytes);
+std::optional<std::string> readFile(const std::wstring& path);
+
 // A fresh working folder for the program, removed again at the end.
 class Folder {
 public:
